@@ -1,0 +1,83 @@
+#include "levels/Level0.h"
+
+#include "shell/Keys.h"
+
+void Level0::load(sf::Texture&, sf::Texture&) {
+  hasTileMap = false;
+  starFrame = 0;
+  titleX = 20;
+  titleY = kStartY;
+  starDelay = 0;
+  splashTicks = kSplashTicks;
+  scrollPauseY = 53;
+  titleTicks = 0;
+
+  titleMusic.openFromFile("music/title.ogg");
+  titleTexture.loadFromFile("img/title.png");
+  cliffTexture.loadFromFile("img/cliff.png");
+  starsTexture.loadFromFile("img/stars_animate.png");
+  logoTexture.loadFromFile("img/logo.png");
+
+  // Bound only now that the textures hold their pictures: a sprite's first texture gives
+  // it its rectangle, so each sprite shows its whole picture.
+  titleSprite.setTexture(titleTexture, false);
+  cliffSprite.setTexture(cliffTexture, false);
+  starsSprite.setTexture(starsTexture, false);
+  logoSprite.setTexture(logoTexture, false);
+}
+
+std::int32_t Level0::update(sf::RenderTarget& window) {
+  if (Keys::isDown(sf::Keyboard::Return)) {
+    return 1;
+  }
+
+  if (splashTicks >= 0) {
+    --splashTicks;
+    if (splashTicks == 0) {
+      titleMusic.play();
+    }
+    window.draw(logoSprite, sf::RenderStates::Default);
+    return -1;
+  }
+
+  ++titleTicks;
+
+  if (starDelay != 0) {
+    --starDelay;
+  } else {
+    starDelay = kStarFrameTicks;
+    starFrame = (starFrame + 1) % kStarFrames;
+    starsSprite.setTextureRect(
+        sf::IntRect(kStarFrameWidth * starFrame, 0, kStarFrameWidth, kStarFrameHeight));
+  }
+
+  const bool abovePause = titleY > static_cast<float>(scrollPauseY);
+  const bool rises = (abovePause && titleTicks > kFirstRiseAfter) ||
+                     (!abovePause && titleTicks > kSecondRiseAfter);
+  if (rises) {
+    titleY -= kRiseStep;
+    if (titleTicks == kRestartTick) {
+      // stop() rewinds the stream; the offset then seeks the stopped stream and play()
+      // starts from there.
+      titleMusic.stop();
+      titleMusic.setPlayingOffset(sf::seconds(kLoopStartSeconds));
+      titleMusic.play();
+      titleY = kStartY;
+      titleTicks = kFirstRiseAfter;
+    }
+  }
+
+  titleSprite.setPosition(static_cast<float>(titleX), titleY);
+  window.draw(starsSprite, sf::RenderStates::Default);
+  window.draw(titleSprite, sf::RenderStates::Default);
+  window.draw(cliffSprite, sf::RenderStates::Default);
+  return -1;
+}
+
+void Level0::unload() {
+  titleTexture.loadFromFile("img/blank.png");
+  cliffTexture.loadFromFile("img/blank.png");
+  starsTexture.loadFromFile("img/blank.png");
+  logoTexture.loadFromFile("img/blank.png");
+  titleMusic.stop();
+}

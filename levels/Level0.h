@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include "shell/Level.h"
+#include "shell/MusicTrack.h"
+
+// The title screen: a logo splash, then the title music over a twinkling starfield, with a
+// title picture that rises from behind the cliff, rests, rises off and starts over.
+class Level0 : public Level {
+ public:
+  static constexpr int kSplashTicks = 200;
+  static constexpr int kStarFrameTicks = 16;  // a star frame shows for this + 1 ticks
+  static constexpr int kStarFrames = 4;
+  static constexpr int kStarFrameWidth = 256;
+  static constexpr int kStarFrameHeight = 240;
+  static constexpr int kFirstRiseAfter = 519;    // title ticks before the first rise
+  static constexpr int kSecondRiseAfter = 2591;  // title ticks before the rise off screen
+  static constexpr int kRestartTick = 4048;
+  static constexpr float kRiseStep = 0.25f;
+  static constexpr float kStartY = 146.0f;
+  static constexpr float kLoopStartSeconds = 8.556f;  // where the music's loop begins
+
+  void load(sf::Texture& heroTexture, sf::Texture& enemyTexture) override;
+  std::int32_t update(sf::RenderTarget& window) override;
+  void unload() override;
+
+  sf::Texture titleTexture;
+  sf::Texture cliffTexture;
+  sf::Texture starsTexture;
+  sf::Texture logoTexture;
+  sf::Sprite titleSprite;
+  sf::Sprite cliffSprite;
+  sf::Sprite starsSprite;
+  sf::Sprite logoSprite;
+  MusicTrack titleMusic;
+  int titleTicks;
+  int scrollPauseY;
+  int splashTicks;
+  int starDelay;
+  int starFrame;
+  int titleX;
+  float titleY;
+};

@@ -1,0 +1,33 @@
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <iostream>
+
+#include "shell/MusicTrack.h"
+#include "shell/Platform.h"
+#include "shell/Shell.h"
+
+int main() {
+  // SFML aborts without an X display; say why instead and fail.
+  if (!Platform::displayAvailable()) {
+    std::cerr << "ostrevanne: cannot open the game window: no X display (is DISPLAY set?)\n";
+    return 1;
+  }
+  // Without a sound device no audio object is made at all, and the game plays silent.
+  MusicTrack::soundEnabled = Platform::soundDeviceAvailable();
+  if (!MusicTrack::soundEnabled) {
+    std::cerr << "ostrevanne: no sound device; playing without sound\n";
+  }
+
+  sf::RenderWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
+                          sf::ContextSettings(0, 0, 0, 2, 0));
+  window.setFramerateLimit(60);
+  if (!window.isOpen()) {
+    std::cerr << "ostrevanne: cannot open the game window\n";
+    return 1;
+  }
+
+  Shell shell;
+  while (window.isOpen()) {
+    shell.pass(window);
+  }
+  return 0;
+}

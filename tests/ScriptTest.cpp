@@ -1,0 +1,7 @@
+#include <gtest/gtest.h>
+
+#include "tools/replay/Script.h"
+
+TEST(Script, Placeholder) {
+  EXPECT_TRUE(Script().parse(""));
+}

@@ -1,0 +1,148 @@
+#include "tools/replay/Replay.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "shell/Keys.h"
+#include "shell/Platform.h"
+#include "shell/Shell.h"
+#include "tools/replay/OffscreenWindow.h"
+#include "tools/replay/Trace.h"
+
+namespace {
+
+bool parseTick(const std::string& text, std::uint64_t& tick) {
+  if (text.empty() || text.size() > 18) {
+    return false;
+  }
+  tick = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    tick = tick * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return tick >= 1;
+}
+
+}  // namespace
+
+bool Replay::parseArguments(int argc, char** argv) {
+  bool haveScript = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string shot;
+    if (arg == "--shot") {
+      if (i + 1 >= argc) {
+        error = "--shot needs N=FILE";
+        return false;
+      }
+      shot = argv[++i];
+    } else if (arg.rfind("--shot=", 0) == 0) {
+      shot = arg.substr(7);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      error =
+          "unknown option \"" + arg + "\" (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
+      return false;
+    } else if (haveScript) {
+      error = "only one script may be given";
+      return false;
+    } else {
+      scriptPath = arg;
+      haveScript = true;
+      continue;
+    }
+    const std::size_t eq = shot.find('=');
+    std::uint64_t tick = 0;
+    if (eq == std::string::npos || eq + 1 == shot.size() || !parseTick(shot.substr(0, eq), tick)) {
+      error = "--shot \"" + shot + "\" is not N=FILE with N a pass number from 1";
+      return false;
+    }
+    shots.emplace(tick, shot.substr(eq + 1));
+  }
+
+  std::string text;
+  if (haveScript && scriptPath != "-") {
+    std::ifstream file(scriptPath, std::ios::binary);
+    if (!file) {
+      error = "cannot read script \"" + scriptPath + "\"";
+      return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+      error = "cannot read script \"" + scriptPath + "\"";
+      return false;
+    }
+  } else {
+    std::ostringstream all;
+    all << std::cin.rdbuf();
+    text = all.str();
+  }
+  if (!script.parse(text)) {
+    error = script.error;
+    return false;
+  }
+  return true;
+}
+
+int Replay::run(std::FILE* out) {
+  if (!Platform::displayAvailable()) {
+    error = "cannot run: no X display (is DISPLAY set?); the pictures live in OpenGL textures";
+    return kCannotRun;
+  }
+  Keys::scripted = true;
+  Keys::held.reset();
+
+  OffscreenWindow window;
+  if (!window.create()) {
+    error = "cannot run: no offscreen render target";
+    return kCannotRun;
+  }
+  Shell shell;
+  std::vector<std::string> musicCalls;
+  shell.titleScreen.titleMusic.calls = &musicCalls;
+
+  Trace trace;
+  std::uint64_t tick = 0;
+  for (const ScriptLine& line : script.lines) {
+    for (std::uint32_t n = 0; n < line.count; ++n) {
+      if (!window.isOpen()) {
+        break;
+      }
+      Keys::held = line.keys;
+      musicCalls.clear();
+      const Level* current = shell.levels[shell.currentIndex];
+      shell.pass(window);
+      ++tick;
+
+      trace.beginRecord(tick, shell.currentIndex, window.isOpen());
+      if (current == &shell.titleScreen) {
+        trace.title(shell.titleScreen, musicCalls);
+      } else if (current == &shell.stageOne) {
+        trace.player(shell.stageOne.player);
+        trace.enemy(shell.stageOne.enemy);
+      }
+      trace.endRecord();
+      if (trace.text.size() > (1u << 16)) {
+        std::fwrite(trace.text.data(), 1, trace.text.size(), out);
+        trace.text.clear();
+      }
+
+      auto [first, last] = shots.equal_range(tick);
+      if (first != last) {
+        const sf::Image frame = window.getTexture().copyToImage();
+        for (auto it = first; it != last; ++it) {
+          if (!frame.saveToFile(it->second)) {
+            std::cerr << "ostrevanne-replay: cannot write " << it->second << "\n";
+          }
+        }
+      }
+    }
+  }
+  std::fwrite(trace.text.data(), 1, trace.text.size(), out);
+  std::fflush(out);
+  return kOk;
+}

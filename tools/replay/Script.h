@@ -1,0 +1,23 @@
+#pragma once
+
+#include <SFML/Window/Keyboard.hpp>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A replay script: one line per run of passes, "COUNT [KEY ...]".
+struct ScriptLine {
+  std::uint32_t count;
+  std::bitset<sf::Keyboard::KeyCount> keys;
+};
+
+struct Script {
+  static constexpr std::uint32_t kMaxCount = 10000000;
+
+  // Reads the whole text; on a fault returns false with `error` naming the line.
+  bool parse(const std::string& text);
+
+  std::vector<ScriptLine> lines;
+  std::string error;
+};

@@ -1,0 +1,192 @@
+#include "tools/replay/Trace.h"
+
+#include <charconv>
+
+#include "actors/Enemy.h"
+#include "actors/Player.h"
+#include "levels/Level0.h"
+
+namespace {
+
+void appendFloat(std::string& text, float value) {
+  char buffer[32];
+  // The shortest decimal that reads back as the same float.
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  text.append(buffer, end);
+}
+
+void appendInt(std::string& text, std::int64_t value) {
+  char buffer[24];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  text.append(buffer, end);
+}
+
+}  // namespace
+
+void Trace::key(const char* name) {
+  if (!first) {
+    text += ',';
+  }
+  first = false;
+  text += '"';
+  text += name;
+  text += "\":";
+}
+
+void Trace::field(const char* name, std::int64_t value) {
+  key(name);
+  appendInt(text, value);
+}
+
+void Trace::field(const char* name, bool value) {
+  key(name);
+  text += value ? "true" : "false";
+}
+
+void Trace::field(const char* name, float value) {
+  key(name);
+  appendFloat(text, value);
+}
+
+void Trace::beginRecord(std::uint64_t tick, std::int32_t level, bool open) {
+  text += '{';
+  first = true;
+  field("tick", static_cast<std::int64_t>(tick));
+  field("level", level);
+  field("open", open);
+}
+
+void Trace::endRecord() {
+  text += "}\n";
+}
+
+void Trace::title(const Level0& t, const std::vector<std::string>& musicCalls) {
+  key("title");
+  text += '{';
+  first = true;
+  field("splashTicks", t.splashTicks);
+  field("titleTicks", t.titleTicks);
+  field("starDelay", t.starDelay);
+  field("starFrame", t.starFrame);
+  field("titleX", t.titleX);
+  field("titleY", t.titleY);
+  field("scrollPauseY", t.scrollPauseY);
+  key("music");
+  text += '[';
+  for (std::size_t i = 0; i < musicCalls.size(); ++i) {
+    text += i ? ",\"" : "\"";
+    text += musicCalls[i];
+    text += '"';
+  }
+  text += ']';
+  const sf::IntRect r = t.starsSprite.getTextureRect();
+  key("starsRect");
+  text += '[';
+  for (int v : {r.left, r.top, r.width, r.height}) {
+    if (text.back() != '[') {
+      text += ',';
+    }
+    appendInt(text, v);
+  }
+  text += ']';
+  const sf::Vector2f p = t.titleSprite.getPosition();
+  key("titlePos");
+  text += '[';
+  appendFloat(text, p.x);
+  text += ',';
+  appendFloat(text, p.y);
+  text += "]}";
+  first = false;
+}
+
+void Trace::actorFields(const Actor& a) {
+  field("active", a.active);
+  field("health", a.health);
+  field("drawOffsetY", a.drawOffsetY);
+  field("height", a.height);
+  field("width", a.width);
+  field("action", a.action);
+  field("sheetRow", a.sheetRow);
+  field("boxLeft", a.boxLeft);
+  field("boxRight", a.boxRight);
+  field("boxTop", a.boxTop);
+  field("boxBottom", a.boxBottom);
+  field("lastFrame", a.lastFrame);
+  field("flipOffset", a.flipOffset);
+  field("curFirstColumn", a.curFirstColumn);
+  field("curRow", a.curRow);
+  field("curFrameDelay", a.curFrameDelay);
+  field("frameTimer", a.frameTimer);
+  field("frame", a.frame);
+  field("onGround", a.onGround);
+  field("blockedRight", a.blockedRight);
+  field("blockedLeft", a.blockedLeft);
+  field("hitCeiling", a.hitCeiling);
+  field("walking", a.walking);
+  field("drawnFacingRight", a.drawnFacingRight);
+  field("facingRight", a.facingRight);
+  field("jumpBoosted", a.jumpBoosted);
+  field("maxFallSpeed", a.maxFallSpeed);
+  field("vy", a.vy);
+  field("gravity", a.gravity);
+  field("maxWalkSpeed", a.maxWalkSpeed);
+  field("vx", a.vx);
+  field("acceleration", a.acceleration);
+  field("x", a.x);
+  field("y", a.y);
+
+  const sf::Vector2f p = a.sprite.getPosition();
+  const sf::IntRect r = a.sprite.getTextureRect();
+  key("sprite");
+  text += "{\"x\":";
+  appendFloat(text, p.x);
+  text += ",\"y\":";
+  appendFloat(text, p.y);
+  text += ",\"scaleX\":";
+  appendFloat(text, a.sprite.getScale().x);
+  text += ",\"rect\":[";
+  appendInt(text, r.left);
+  text += ',';
+  appendInt(text, r.top);
+  text += ',';
+  appendInt(text, r.width);
+  text += ',';
+  appendInt(text, r.height);
+  text += "]}";
+}
+
+void Trace::player(const Player& p) {
+  key("player");
+  text += '{';
+  first = true;
+  actorFields(p);
+  field("attacking", p.attacking);
+  field("crouching", p.crouching);
+  field("jumpLatch", p.jumpLatch);
+  field("attackKeyWasDown", p.attackKeyWasDown);
+  field("longAttackTicks", p.longAttackTicks);
+  field("attackTicks", p.attackTicks);
+  field("attackLength", p.attackLength);
+  field("attackTimer", p.attackTimer);
+  field("swordLeft", p.swordLeft);
+  field("swordRight", p.swordRight);
+  field("swordTop", p.swordTop);
+  field("swordBottom", p.swordBottom);
+  text += '}';
+  first = false;
+}
+
+void Trace::enemy(const Enemy& e) {
+  key("enemy");
+  text += '{';
+  first = true;
+  actorFields(e);
+  field("hopInterval", e.hopInterval);
+  field("hopTimer", e.hopTimer);
+  field("spareFlag", e.spareFlag);
+  field("movingLeft", e.movingLeft);
+  field("hitLatched", e.hitLatched);
+  field("swordOverlap", e.swordOverlap);
+  text += '}';
+  first = false;
+}
