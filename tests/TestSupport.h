@@ -1,0 +1,82 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/Keys.h"
+#include "shell/Shell.h"
+#include "tools/replay/OffscreenWindow.h"
+
+// Holds exactly the given keys for every read until the next call.
+inline void holdKeys(std::initializer_list<sf::Keyboard::Key> keys) {
+  Keys::scripted = true;
+  Keys::held.reset();
+  for (sf::Keyboard::Key key : keys) {
+    Keys::held.set(key);
+  }
+}
+
+// The whole game, started as the program starts it, driven pass by pass with scripted
+// keys into the replay's offscreen window. Music calls of each pass land in `music`.
+struct GameHarness {
+  GameHarness() {
+    holdKeys({});
+    window.create();
+    shell = std::make_unique<Shell>();
+    shell->titleScreen.titleMusic.calls = &music;
+  }
+
+  void pass(std::initializer_list<sf::Keyboard::Key> keys = {}) {
+    holdKeys(keys);
+    music.clear();
+    shell->pass(window);
+  }
+
+  void passes(int count, std::initializer_list<sf::Keyboard::Key> keys = {}) {
+    for (int i = 0; i < count; ++i) {
+      pass(keys);
+    }
+  }
+
+  // Leaves the title screen; the next pass is stage one's first.
+  void enterStageOne() { pass({sf::Keyboard::Return}); }
+
+  Level1& stage() { return shell->stageOne; }
+
+  OffscreenWindow window;
+  std::unique_ptr<Shell> shell;
+  std::vector<std::string> music;
+};
+
+// A small room for actor tests, drawn as text rows from the top: '#' is 1 (solid), a digit
+// is that cell value, anything else 0. Rows and columns not given are 0.
+struct TileFixture {
+  TileFixture(std::initializer_list<const char*> rows) {
+    int r = 0;
+    for (const char* row : rows) {
+      for (int c = 0; row[c] != '\0' && c < 16 && r < 15; ++c) {
+        const char ch = row[c];
+        cells[c][r] = ch == '#' ? 1 : (ch >= '0' && ch <= '9' ? ch - '0' : 0);
+      }
+      ++r;
+    }
+    for (auto& column : cells) {
+      columns.push_back(column);
+    }
+  }
+
+  std::int32_t cells[16][15] = {};
+  std::vector<std::int32_t*> columns;
+};
+
+// A render target for actor steps that draw.
+inline sf::RenderTexture& testTarget() {
+  static sf::RenderTexture target;
+  static bool made = target.create(256, 240);
+  (void)made;
+  return target;
+}
