@@ -1,10 +1,9 @@
 #pragma once
 
-// What the machine offers, checked before SFML is asked for it: SFML aborts the process
-// when there is no X display, and loops on errors when OpenAL finds no sound device.
+// Checked before any SFML audio object exists: with no sound device, OpenAL floods
+// stderr with errors and spins a core for as long as a stream "plays".
 namespace Platform {
 
-bool displayAvailable();
 bool soundDeviceAvailable();
 
 }  // namespace Platform

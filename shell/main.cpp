@@ -1,13 +1,14 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <iostream>
 
+#include "shell/DisplayConnection.h"
 #include "shell/MusicTrack.h"
 #include "shell/Platform.h"
 #include "shell/Shell.h"
 
 int main() {
-  // SFML aborts without an X display; say why instead and fail.
-  if (!Platform::displayAvailable()) {
+  const DisplayConnection display;
+  if (!display.isOpen()) {
     std::cerr << "ostrevanne: cannot open the game window: no X display (is DISPLAY set?)\n";
     return 1;
   }

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "shell/DisplayConnection.h"
 #include "shell/Keys.h"
-#include "shell/Platform.h"
 #include "shell/Shell.h"
 #include "tools/replay/OffscreenWindow.h"
 #include "tools/replay/Trace.h"
@@ -89,7 +89,8 @@ bool Replay::parseArguments(int argc, char** argv) {
 }
 
 int Replay::run(std::FILE* out) {
-  if (!Platform::displayAvailable()) {
+  const DisplayConnection display;
+  if (!display.isOpen()) {
     error = "cannot run: no X display (is DISPLAY set?); the pictures live in OpenGL textures";
     return kCannotRun;
   }
