@@ -115,6 +115,7 @@ int Replay::run(std::FILE* out) {
       }
       Keys::held = line.keys;
       musicCalls.clear();
+      window.setDrawing(shots.count(tick + 1) != 0);
       const Level* current = shell.levels[shell.currentIndex];
       shell.pass(window);
       ++tick;
