@@ -1,7 +1,7 @@
-#include <SFML/Graphics/RenderWindow.hpp>
 #include <iostream>
 
 #include "shell/DisplayConnection.h"
+#include "shell/GameWindow.h"
 #include "shell/MusicTrack.h"
 #include "shell/Platform.h"
 #include "shell/Shell.h"
@@ -18,9 +18,10 @@ int main() {
     std::cerr << "ostrevanne: no sound device; playing without sound\n";
   }
 
-  sf::RenderWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
-                          sf::ContextSettings(0, 0, 0, 2, 0));
-  window.setFramerateLimit(60);
+  // Paced by its own display() to 60 passes a second (see GameWindow), not by
+  // setFramerateLimit.
+  GameWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
+                    sf::ContextSettings(0, 0, 0, 2, 0));
   if (!window.isOpen()) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return 1;

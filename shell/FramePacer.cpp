@@ -1,0 +1,21 @@
+#include "shell/FramePacer.h"
+
+#include <thread>
+
+void FramePacer::wait() {
+  const Clock::time_point now = Clock::now();
+  if (!started) {
+    started = true;
+    start = now;
+    passes = 0;
+  }
+  ++passes;
+  const Clock::time_point deadline =
+      start + std::chrono::nanoseconds(passes * 1000000000 / kPassesPerSecond);
+  if (now - deadline > kStallLimit) {
+    start = now;
+    passes = 0;
+    return;
+  }
+  std::this_thread::sleep_until(deadline);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+// Holds the live game at 60 passes a second. Each pass waits for its own deadline, a
+// whole number of 1/60 s from a fixed start, so a sleep that overshoots is paid back by
+// the next one instead of slowing the game (a relative sleep of 1/60 s runs about 1 %
+// slow here). After a long stall it starts counting afresh rather than racing through
+// the missed passes. Only the window side reads this clock; the game itself counts passes.
+class FramePacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::int64_t kPassesPerSecond = 60;
+  static constexpr std::chrono::milliseconds kStallLimit{100};
+
+  // Called once per pass, after the frame is presented.
+  void wait();
+
+  bool started = false;
+  Clock::time_point start;
+  std::int64_t passes = 0;
+};
