@@ -1,0 +1,533 @@
+// The shared half of every actor tick (moveAndDraw): falling and landing, walking off an
+// edge, drive and friction, walls, ceilings, the animation rhythm, mirroring, and reads
+// at the edge of the grid. The actor is stage one's enemy record as the stage's load sets
+// it up, moved by moveAndDraw alone, so nothing of the enemy's own stage takes part.
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Texture.hpp>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "TestSupport.h"
+#include "levels/Level1.h"
+
+namespace {
+
+constexpr AnimEntry kOneFrame = {0, 1, 0};
+
+// A freshly loaded stage one; its enemy (16 by 16) stands in for any actor. A case that
+// needs the 48 by 32 hero asks for it.
+struct Body {
+  explicit Body(bool hero = false) {
+    stage.load(heroSheet, enemySheet);
+    actor = hero ? static_cast<Actor*>(&stage.player) : static_cast<Actor*>(&stage.enemy);
+  }
+
+  // Puts the feet at (x, y); `grounded` stands for what last tick's feet probe found.
+  Actor& place(float x, float y, bool grounded = false) {
+    actor->x = x;
+    actor->y = y;
+    actor->onGround = grounded;
+    return *actor;
+  }
+
+  void tick(const std::vector<std::int32_t*>& columns, const AnimEntry& row = kOneFrame) {
+    actor->moveAndDraw(testTarget(), columns, row);
+  }
+
+  sf::Texture heroSheet;
+  sf::Texture enemySheet;
+  Level1 stage;
+  Actor* actor = nullptr;
+};
+
+// Open cells but for a floor in row 12, so a standing actor's feet are at 192: each '#'
+// of `floor` is a solid cell of that row, from column 0.
+struct FloorRoom : TileFixture {
+  explicit FloorRoom(const char* floor = "################") : TileFixture({}) {
+    for (int c = 0; c < 16 && floor[c] != '\0'; ++c) {
+      cells[c][12] = floor[c] == '#' ? 1 : 0;
+    }
+  }
+};
+
+const FloorRoom& floorRoom() {
+  static const FloorRoom room;
+  return room;
+}
+
+const TileFixture& emptyRoom() {
+  static const TileFixture room({});
+  return room;
+}
+
+// The room's cells copied into sixteen separate blocks of exactly 15 cells, reached through
+// exactly 16 column pointers: a read past either end of a column, or outside the columns,
+// lands outside what was allocated, which the sanitizer build reports.
+struct TightGrid {
+  explicit TightGrid(const TileFixture& room) {
+    columns.reserve(16);
+    for (const auto& source : room.cells) {
+      blocks.emplace_back(new std::int32_t[15]);
+      std::copy(source, source + 15, blocks.back().get());
+      columns.push_back(blocks.back().get());
+    }
+  }
+  std::vector<std::unique_ptr<std::int32_t[]>> blocks;
+  std::vector<std::int32_t*> columns;
+};
+
+}  // namespace
+
+TEST(ActorFall, SpeedGrowsByQuartersToTheLimitAndStaysThere) {
+  Body body;
+  Actor& a = body.place(120.0f, 20.0f);
+  for (int tick = 1; tick <= 30; ++tick) {
+    SCOPED_TRACE(tick);
+    const float before = a.y;
+    body.tick(emptyRoom().columns);
+    EXPECT_FALSE(a.onGround);
+    EXPECT_EQ(a.vy, std::min(0.25f * static_cast<float>(tick), 5.0f));
+    EXPECT_EQ(a.y, before + a.vy);
+  }
+}
+
+TEST(ActorFall, LandingLiftsTheFeetOntoTheFloorCellsTopEdge) {
+  struct Case {
+    const char* name;
+    float y;
+    float vy;
+  };
+  const Case cases[] = {
+      {"dropped from high up", 40.0f, 0.0f},
+      {"sinks 3.5 pixels at the limit", 190.5f, 5.0f},
+      {"sinks 4.75 pixels at the limit", 191.75f, 5.0f},
+      {"meets the edge exactly", 187.0f, 5.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Body body;
+    Actor& a = body.place(120.0f, c.y);
+    a.vy = c.vy;
+    int ticks = 0;
+    while (!a.onGround && ticks < 100) {
+      body.tick(floorRoom().columns);
+      ++ticks;
+    }
+    ASSERT_TRUE(a.onGround);
+    EXPECT_EQ(a.y, 192.0f);
+    EXPECT_EQ(a.vy, 0.0f);
+    for (int more = 0; more < 5; ++more) {
+      body.tick(floorRoom().columns);
+      EXPECT_TRUE(a.onGround);
+      EXPECT_EQ(a.y, 192.0f);
+      EXPECT_EQ(a.vy, 0.0f);
+    }
+  }
+}
+
+TEST(ActorFall, LandingSnapIsBoundedAndCoversTheDeepestSink) {
+  // Placed 15.75 pixels into the floor cell: 63 lifts of 0.25, the most a quarter-grid
+  // gravity ever needs.
+  {
+    Body body;
+    Actor& a = body.place(120.0f, 207.75f, true);
+    body.tick(floorRoom().columns);
+    EXPECT_TRUE(a.onGround);
+    EXPECT_EQ(a.y, 192.0f);
+  }
+  // A gravity off the quarter grid never meets the cell edge from here; the snap still
+  // ends, having lifted at most 64 times.
+  {
+    Body body;
+    Actor& a = body.place(120.0f, 195.1f, true);
+    a.gravity = 0.3f;
+    body.tick(floorRoom().columns);
+    EXPECT_TRUE(a.onGround);
+    EXPECT_LT(a.y, 195.1f);
+    EXPECT_GE(a.y, 195.1 - 64 * 0.3 - 1e-3);
+  }
+}
+
+TEST(ActorFall, SteppingOffAnEdgeKeepsTheSpeedInTheAir) {
+  // The feet are probed in the columns holding x - 5 and x + 4; 133 and 108 are where the
+  // C round of a half decides.
+  struct Case {
+    const char* name;
+    const char* floorRow;
+    float x;
+    float vx;
+    bool stillOnFloor;
+  };
+  const Case cases[] = {
+      {"left foot on the last cell", "########........", 132.75f, 1.0f, true},
+      {"left foot just past it", "########........", 133.0f, 1.0f, false},
+      {"right foot on the first cell", ".......#########", 108.0f, -1.0f, true},
+      {"right foot just short of it", ".......#########", 107.75f, -1.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FloorRoom room(c.floorRow);
+    Body body;
+    Actor& a = body.place(c.x, 192.0f, true);
+    a.vx = c.vx;
+    body.tick(room.columns);
+    EXPECT_EQ(a.onGround, c.stillOnFloor);
+    if (c.stillOnFloor) {
+      EXPECT_EQ(a.vy, 0.0f);
+      EXPECT_EQ(a.y, 192.0f);
+      EXPECT_LT(std::fabs(a.vx), 1.0f);  // friction took its share
+    } else {
+      EXPECT_EQ(a.vy, 0.25f);
+      EXPECT_EQ(a.vx, c.vx);
+      EXPECT_EQ(a.x, c.x + c.vx);
+      body.tick(room.columns);
+      EXPECT_EQ(a.vy, 0.5f);
+      EXPECT_EQ(a.vx, c.vx);
+    }
+  }
+}
+
+TEST(ActorWalk, DriveReachesTheLimitAndFrictionEndsAtExactlyZero) {
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "facing right" : "facing left");
+    const float sign = right ? 1.0f : -1.0f;
+    Body body;
+    Actor& a = body.place(128.0f, 192.0f, true);
+    a.facingRight = right;
+    a.walking = true;
+
+    // The drive adds 0.1 per tick while the speed is below 1.5.
+    float speed = 0.0f;
+    int driveTicks = 0;
+    for (int tick = 0; tick < 25; ++tick) {
+      if (speed < 1.5f) {
+        speed = speed + 0.1f;
+        ++driveTicks;
+      }
+      body.tick(floorRoom().columns);
+      ASSERT_EQ(a.vx, sign * speed);
+    }
+    EXPECT_EQ(driveTicks, 15);
+    EXPECT_GE(std::fabs(a.vx), 1.5f);
+    EXPECT_LT(std::fabs(a.vx), 1.6f);
+    // The limit test is strict: a speed of exactly 1.5 is not driven further.
+    const float limited = a.vx;
+    a.vx = sign * 1.5f;
+    body.tick(floorRoom().columns);
+    EXPECT_EQ(a.vx, sign * 1.5f);
+    a.vx = limited;
+
+    // Friction takes 0.1 per tick and clears the speed once it is under 0.2.
+    a.walking = false;
+    while (speed != 0.0f) {
+      speed = speed - 0.1f;
+      if (speed < 0.2) {
+        speed = 0.0f;
+      }
+      body.tick(floorRoom().columns);
+      ASSERT_EQ(a.vx, sign * speed);
+    }
+    EXPECT_EQ(a.vx, 0.0f);
+    const float stoppedAt = a.x;
+    for (int tick = 0; tick < 5; ++tick) {
+      body.tick(floorRoom().columns);
+    }
+    EXPECT_EQ(a.vx, 0.0f);
+    EXPECT_EQ(a.x, stoppedAt);
+  }
+}
+
+TEST(ActorWalk, WallStopsTheDriveAndTurningAwayLeavesAtOnce) {
+  // A wall two cells high beside the actor's feet row. The side probes look at the columns
+  // holding x + 8 and x - 8; x 104 sits on a half where the C round decides.
+  struct Case {
+    const char* name;
+    int wallColumn;
+    bool facingRight;
+  };
+  const Case cases[] = {
+      {"wall on the right", 7, true},
+      // Here the left foot's column is under the wall too, so the head probe meets it: the
+      // ceiling push on a grounded actor is taken back by the landing snap at once.
+      {"wall on the left", 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FloorRoom room;
+    room.cells[c.wallColumn][10] = 1;
+    room.cells[c.wallColumn][11] = 1;
+    Body body;
+    Actor& a = body.place(104.0f, 192.0f, true);
+    a.walking = true;
+    a.facingRight = c.facingRight;
+    for (int tick = 0; tick < 10; ++tick) {
+      body.tick(room.columns);
+      EXPECT_EQ(a.vx, 0.0f);
+      EXPECT_EQ(a.x, 104.0f);
+      EXPECT_EQ(a.y, 192.0f);
+    }
+    EXPECT_EQ(a.blockedRight, c.facingRight);
+    EXPECT_EQ(a.blockedLeft, !c.facingRight);
+
+    a.facingRight = !c.facingRight;
+    body.tick(room.columns);
+    const float away = c.facingRight ? -1.0f : 1.0f;
+    EXPECT_EQ(a.vx, away * a.acceleration);
+    EXPECT_EQ(a.x, 104.0f + away * a.acceleration);
+  }
+}
+
+TEST(ActorFall, HeadMeetingACeilingStopsTheRiseAndPushesDown) {
+  // Ceiling in row 3; the airborne body box's top is y - 8, so at y 71.75 it reaches
+  // pixel 63, the ceiling's bottom row.
+  const TileFixture room({"", "", "", "################"});
+  Body body;
+  Actor& a = body.place(120.0f, 71.75f);
+  a.vy = -1.75f;
+  body.tick(room.columns);
+  EXPECT_TRUE(a.hitCeiling);
+  EXPECT_EQ(a.vy, 0.0f);
+  EXPECT_EQ(a.y, 72.75f);
+  float before = a.y;
+  for (int tick = 1; tick <= 4; ++tick) {
+    body.tick(room.columns);
+    EXPECT_FALSE(a.hitCeiling);
+    EXPECT_EQ(a.vy, 0.25f * static_cast<float>(tick));
+    EXPECT_GT(a.y, before);
+    before = a.y;
+  }
+}
+
+TEST(ActorProbe, OnlyTheValueOneIsSolid) {
+  // Each situation is run with its cells holding 1, 2 and 9, and once with no cells: every
+  // value but 1 must give exactly what the empty room gives.
+  struct Cell {
+    int c;
+    int r;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Cell> cells;
+    float x;
+    float y;
+    float vy;
+    bool walking;
+  };
+  std::vector<Cell> floorCells;
+  std::vector<Cell> ceilingCells;
+  for (int c = 0; c < 16; ++c) {
+    floorCells.push_back({c, 12});
+    ceilingCells.push_back({c, 3});
+  }
+  const Case cases[] = {
+      {"floor under the feet", floorCells, 120.0f, 192.0f, 0.0f, false},
+      {"wall at the right side", {{7, 10}, {7, 11}}, 104.0f, 192.0f, 0.0f, true},
+      {"ceiling at the head", ceilingCells, 120.0f, 71.75f, -1.75f, false},
+  };
+  struct Outcome {
+    float x, y, vx, vy;
+    bool onGround, blockedRight, blockedLeft, hitCeiling;
+    bool operator==(const Outcome& o) const {
+      return x == o.x && y == o.y && vx == o.vx && vy == o.vy && onGround == o.onGround &&
+             blockedRight == o.blockedRight && blockedLeft == o.blockedLeft &&
+             hitCeiling == o.hitCeiling;
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto run = [&c](int value) {
+      TileFixture room({});
+      for (const Cell& cell : c.cells) {
+        room.cells[cell.c][cell.r] = value;
+      }
+      Body body;
+      Actor& a = body.place(c.x, c.y);
+      a.vy = c.vy;
+      a.walking = c.walking;
+      body.tick(room.columns);
+      return Outcome{a.x, a.y, a.vx, a.vy, a.onGround, a.blockedRight, a.blockedLeft, a.hitCeiling};
+    };
+    const Outcome open = run(0);
+    EXPECT_FALSE(run(1) == open);  // the situation does reach the cells
+    EXPECT_TRUE(run(2) == open);
+    EXPECT_TRUE(run(9) == open);
+  }
+}
+
+TEST(ActorDraw, MirroredSpriteCoversTheSameCells) {
+  // x 100.5 puts the sprite's left edge on a half pixel: rounded away from zero.
+  struct Case {
+    const char* name;
+    bool hero;
+    float left;
+    float mirroredPosition;
+    float top;
+  };
+  const Case cases[] = {
+      {"16 by 16 enemy", false, 93.0f, 109.0f, 176.0f},
+      {"48 by 32 hero, drawn one pixel low", true, 77.0f, 125.0f, 161.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Body body(c.hero);
+    Actor& a = body.place(100.5f, 192.0f, true);
+    const float width = static_cast<float>(a.width);
+
+    body.tick(floorRoom().columns);
+    EXPECT_EQ(a.sprite.getScale().x, 1.0f);
+    EXPECT_EQ(a.flipOffset, 0);
+    EXPECT_EQ(a.sprite.getPosition(), sf::Vector2f(c.left, c.top));
+    const sf::FloatRect drawn = a.sprite.getGlobalBounds();
+    EXPECT_EQ(drawn.left, c.left);
+    EXPECT_EQ(drawn.width, width);
+
+    a.facingRight = false;
+    for (int tick = 0; tick < 3; ++tick) {
+      body.tick(floorRoom().columns);
+      EXPECT_FALSE(a.drawnFacingRight);
+      EXPECT_EQ(a.sprite.getScale().x, -1.0f);
+      EXPECT_EQ(a.flipOffset, a.width);
+      EXPECT_EQ(a.sprite.getPosition(), sf::Vector2f(c.mirroredPosition, c.top));
+      EXPECT_EQ(a.sprite.getGlobalBounds(), drawn);
+    }
+
+    a.facingRight = true;
+    body.tick(floorRoom().columns);
+    EXPECT_TRUE(a.drawnFacingRight);
+    EXPECT_EQ(a.sprite.getScale().x, 1.0f);
+    EXPECT_EQ(a.flipOffset, 0);
+    EXPECT_EQ(a.sprite.getGlobalBounds(), drawn);
+  }
+}
+
+TEST(ActorAnimation, EachFrameShowsForItsDelayPlusOneTicks) {
+  struct Case {
+    const char* name;
+    AnimEntry row;
+    int ticksPerFrame;
+  };
+  const Case cases[] = {
+      {"three frames, delay 0 meaning 4", {0, 3, 0}, 5},
+      {"two frames, delay 8", {2, 2, 8}, 9},
+      {"one frame", {4, 1, 0}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Body body;
+    Actor& a = body.place(120.0f, 192.0f, true);
+    for (int tick = 0; tick < 3 * c.row.frameCount * c.ticksPerFrame; ++tick) {
+      SCOPED_TRACE(tick + 1);
+      body.tick(floorRoom().columns, c.row);
+      const int frame = (tick / c.ticksPerFrame) % c.row.frameCount;
+      ASSERT_EQ(a.frame, frame);
+      EXPECT_EQ(a.sprite.getTextureRect(),
+                sf::IntRect((c.row.firstColumn + frame) * 16, 0, 16, 16));
+    }
+  }
+}
+
+TEST(ActorAnimation, ChangingTheRowRestartsItOnTheSameTick) {
+  // Seven ticks into {0, 3, 0} the walk is on frame 1; then the row in play changes.
+  struct Case {
+    const char* name;
+    AnimEntry row;
+    int sheetRow;
+    bool restarts;
+  };
+  const Case cases[] = {
+      {"another first column", {3, 3, 0}, 0, true},
+      {"another frame count", {0, 2, 0}, 0, true},
+      {"another sheet row", {0, 3, 0}, 1, true},
+      {"only another delay", {0, 3, 8}, 0, false},
+  };
+  const AnimEntry walk = {0, 3, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Body body;
+    Actor& a = body.place(120.0f, 192.0f, true);
+    for (int tick = 0; tick < 7; ++tick) {
+      body.tick(floorRoom().columns, walk);
+    }
+    ASSERT_EQ(a.frame, 1);
+
+    a.sheetRow = c.sheetRow;
+    body.tick(floorRoom().columns, c.row);
+    if (!c.restarts) {
+      EXPECT_EQ(a.frame, 1);
+      continue;
+    }
+    const int ticksPerFrame = (c.row.frameDelay == 0 ? 4 : c.row.frameDelay) + 1;
+    for (int tick = 1; tick <= ticksPerFrame; ++tick) {
+      SCOPED_TRACE(tick);
+      EXPECT_EQ(a.frame, 0);
+      EXPECT_EQ(a.sprite.getTextureRect(),
+                sf::IntRect(c.row.firstColumn * 16, c.sheetRow * 16, 16, 16));
+      body.tick(floorRoom().columns, c.row);
+    }
+    EXPECT_EQ(a.frame, 1);
+  }
+}
+
+TEST(ActorProbe, ActorsAtAndBeyondTheGridEdgeReadOnlyInsideIt) {
+  // A walled room like stage one's, with actors straddling or outside its border. Cells
+  // outside the grid read as open, so an actor entirely outside falls freely.
+  const TileFixture walled({
+      "################",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "#..............#",
+      "################",
+  });
+  const TightGrid grid(walled);
+  struct Case {
+    const char* name;
+    float x;
+    float y;
+    bool outside;
+  };
+  const Case cases[] = {
+      {"left of the grid", -40.0f, 100.0f, true},
+      {"right of the grid", 300.0f, 100.0f, true},
+      {"above the grid", 100.0f, -40.0f, true},
+      {"below the grid", 100.0f, 300.0f, true},
+      {"on the left wall's edge", -2.0f, 224.0f, false},
+      {"on the right wall's edge", 258.0f, 224.0f, false},
+      {"in the top-left corner", 4.0f, 6.0f, false},
+      {"in the bottom-right corner", 252.0f, 238.0f, false},
+      {"on the ceiling's top edge", 100.0f, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Both sizes (the hero's 32-pixel height reaches a row further up), driving both ways.
+    for (const bool hero : {false, true}) {
+      for (const bool right : {true, false}) {
+        Body body(hero);
+        Actor& a = body.place(c.x, c.y);
+        a.walking = true;
+        a.facingRight = right;
+        for (int tick = 0; tick < 20; ++tick) {
+          body.tick(grid.columns);
+          if (c.outside && tick == 0) {
+            EXPECT_FALSE(a.onGround || a.blockedLeft || a.blockedRight || a.hitCeiling);
+            EXPECT_EQ(a.vy, 0.25f);
+          }
+        }
+      }
+    }
+  }
+}
