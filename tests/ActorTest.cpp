@@ -45,41 +45,10 @@ struct Body {
   Actor* actor = nullptr;
 };
 
-// Open cells but for a floor in row 12, so a standing actor's feet are at 192: each '#'
-// of `floor` is a solid cell of that row, from column 0.
-struct FloorRoom : TileFixture {
-  explicit FloorRoom(const char* floor = "################") : TileFixture({}) {
-    for (int c = 0; c < 16 && floor[c] != '\0'; ++c) {
-      cells[c][12] = floor[c] == '#' ? 1 : 0;
-    }
-  }
-};
-
-const FloorRoom& floorRoom() {
-  static const FloorRoom room;
-  return room;
-}
-
 const TileFixture& emptyRoom() {
   static const TileFixture room({});
   return room;
 }
-
-// The room's cells copied into sixteen separate blocks of exactly 15 cells, reached through
-// exactly 16 column pointers: a read past either end of a column, or outside the columns,
-// lands outside what was allocated, which the sanitizer build reports.
-struct TightGrid {
-  explicit TightGrid(const TileFixture& room) {
-    columns.reserve(16);
-    for (const auto& source : room.cells) {
-      blocks.emplace_back(new std::int32_t[15]);
-      std::copy(source, source + 15, blocks.back().get());
-      columns.push_back(blocks.back().get());
-    }
-  }
-  std::vector<std::unique_ptr<std::int32_t[]>> blocks;
-  std::vector<std::int32_t*> columns;
-};
 
 }  // namespace
 

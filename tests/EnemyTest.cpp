@@ -15,20 +15,6 @@
 
 namespace {
 
-// Open cells but for a floor in row 12, so a standing actor's feet are at 192.
-struct FloorRoom : TileFixture {
-  FloorRoom() : TileFixture({}) {
-    for (auto& column : cells) {
-      column[12] = 1;
-    }
-  }
-};
-
-const FloorRoom& floorRoom() {
-  static const FloorRoom room;
-  return room;
-}
-
 // Stage one's enemy, freshly loaded, stepping over the given columns (stage one's own
 // room unless told otherwise).
 struct Foe {

@@ -31,20 +31,6 @@ constexpr int kThrustColumn = 6;
 constexpr int kBladeColumn = 7;
 constexpr int kCrouchThrustColumn = 10;
 
-// Open cells but for a floor in row 12, so a standing actor's feet are at 192.
-struct FloorRoom : TileFixture {
-  FloorRoom() : TileFixture({}) {
-    for (auto& column : cells) {
-      column[12] = 1;
-    }
-  }
-};
-
-const FloorRoom& floorRoom() {
-  static const FloorRoom room;
-  return room;
-}
-
 // The floor room with a wall in one column (-1 for none) beside a standing hero's body:
 // in row 10, at the upright sword's height, and row 11, at the crouched sword's.
 struct WallRoom : FloorRoom {
@@ -54,21 +40,6 @@ struct WallRoom : FloorRoom {
       cells[column][11] = lower ? 1 : 0;
     }
   }
-};
-
-// The room's cells in sixteen separate blocks of exactly 15, reached through exactly 16
-// column pointers, so that the sanitizer build reports any read outside the grid.
-struct TightGrid {
-  explicit TightGrid(const TileFixture& room) {
-    columns.reserve(16);
-    for (const auto& source : room.cells) {
-      blocks.emplace_back(new std::int32_t[15]);
-      std::copy(source, source + 15, blocks.back().get());
-      columns.push_back(blocks.back().get());
-    }
-  }
-  std::vector<std::unique_ptr<std::int32_t[]>> blocks;
-  std::vector<std::int32_t*> columns;
 };
 
 // Stage one's hero, freshly loaded, stepping over the given columns.
