@@ -1,9 +1,7 @@
 #include "tools/replay/Replay.h"
 
 #include <SFML/Graphics/Image.hpp>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 #include "shell/DisplayConnection.h"
@@ -66,13 +64,19 @@ bool Replay::parseArguments(int argc, char** argv) {
 
   std::string text;
   if (haveScript && scriptPath != "-") {
-    std::ifstream file(scriptPath, std::ios::binary);
-    if (!file) {
-      error = "cannot read script \"" + scriptPath + "\"";
-      return false;
+    // Read with stdio: a stream reading a folder throws from inside its buffer.
+    std::FILE* file = std::fopen(scriptPath.c_str(), "rb");
+    bool readable = file != nullptr;
+    if (file) {
+      char buffer[1 << 16];
+      std::size_t got;
+      while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, got);
+      }
+      readable = !std::ferror(file);
+      std::fclose(file);
     }
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
+    if (!readable) {
       error = "cannot read script \"" + scriptPath + "\"";
       return false;
     }

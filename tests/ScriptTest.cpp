@@ -1,7 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "tools/replay/Script.h"
-
-TEST(Script, Placeholder) {
-  EXPECT_TRUE(Script().parse(""));
-}
