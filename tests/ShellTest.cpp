@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "shell/DisplayConnection.h"
 #include "shell/Shell.h"
 #include "tools/replay/OffscreenWindow.h"
 
@@ -92,13 +91,6 @@ class TestLevel : public Level {
   std::int32_t columnCountOnLoad = 16;
   std::int32_t result = -1;
   sf::FloatRect drawing;  // drawn by every update, in world pixels
-};
-
-// A bare Xvfb resets when its last client leaves and refuses whoever connects meanwhile;
-// one connection held for the whole test program keeps a test's closing window from
-// breaking the next test's.
-struct HeldDisplay {
-  HeldDisplay() { static const DisplayConnection display; }
 };
 
 // A shell made as the program makes it, then given three test levels; level `a` is

@@ -8,9 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "shell/DisplayConnection.h"
 #include "shell/Keys.h"
 #include "shell/Shell.h"
 #include "tools/replay/OffscreenWindow.h"
+
+// A bare Xvfb resets when its last client leaves and refuses whoever connects meanwhile;
+// one connection held for the whole test program keeps a test's closing window from
+// breaking the next test's.
+struct HeldDisplay {
+  HeldDisplay() { static const DisplayConnection display; }
+};
 
 // Holds exactly the given keys for every read until the next call.
 inline void holdKeys(std::initializer_list<sf::Keyboard::Key> keys) {
@@ -25,6 +33,7 @@ inline void holdKeys(std::initializer_list<sf::Keyboard::Key> keys) {
 // keys into the replay's offscreen window. Music calls of each pass land in `music`.
 struct GameHarness {
   GameHarness() {
+    HeldDisplay();
     holdKeys({});
     window.create();
     shell = std::make_unique<Shell>();
@@ -76,6 +85,7 @@ struct TileFixture {
 
 // A render target for actor steps that draw.
 inline sf::RenderTexture& testTarget() {
+  HeldDisplay();
   static sf::RenderTexture target;
   static bool made = target.create(256, 240);
   (void)made;

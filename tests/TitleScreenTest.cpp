@@ -6,7 +6,6 @@
 
 #include "TestSupport.h"
 #include "levels/Level0.h"
-#include "shell/DisplayConnection.h"
 
 // The title screen run by the whole game, pass by pass. Counted in passes p from 1; the
 // title phase starts on pass 202, so title tick t is p - 201.
@@ -55,13 +54,6 @@ const sf::Color kStars[4] = {{0, 0, 60}, {0, 0, 120}, {0, 0, 180}, {0, 0, 240}};
 const sf::Color kTitle(255, 128, 0);
 const sf::Color kCliff(128, 64, 0);
 constexpr unsigned kCliffTop = 160;
-
-// A bare Xvfb resets when its last client leaves and refuses whoever connects meanwhile;
-// one connection held for the whole test program keeps a test's closing window from
-// breaking the next test's.
-struct HeldDisplay {
-  HeldDisplay() { static const DisplayConnection display; }
-};
 
 class TitleScreenTest : public ::testing::Test {
  protected:
