@@ -1,0 +1,168 @@
+# Shared by the system tests' scripts, each of which runs under a private Xvfb of its own
+# (scripts/with-xvfb): its key presses then reach only its own game, and the game's window
+# is the only one on the screen.
+#
+# From the test's environment (set by CMakeLists.txt):
+#   OSTREVANNE_ROOT   the source tree
+#   GAME, REPLAY      the game and the replay tool of the build under test
+#   SHOT_CHECK, CLOSE_WINDOW, FIXTURE, SOAK_WATCH   the helper programs of this folder
+#   GAME_PRELOAD      what the sanitizer build must preload into the game (empty otherwise);
+#                     it goes on the game's and the replay's command only, never on the
+#                     tools around them
+# shellcheck disable=SC2034  # the globals set here are read by the scripts that source this
+set -euo pipefail
+
+: "${OSTREVANNE_ROOT:?}" "${DISPLAY:?}"
+GAME_PRELOAD="${GAME_PRELOAD:-}"
+
+work="$(mktemp -d)"
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$work/game.err" ]; then
+    echo "--- the game's standard error:" >&2
+    tail -n 40 "$work/game.err" >&2
+  fi
+  exit 1
+}
+note() { echo "-- $*"; }
+
+# start_game DIR COMMAND...: starts the game in the background from DIR.
+start_game() {
+  local dir="$1"
+  shift
+  # exec, so that game_pid is the game's own.
+  (
+    cd "$dir"
+    if [ -n "$GAME_PRELOAD" ]; then
+      exec env "LD_PRELOAD=$GAME_PRELOAD" "$@"
+    fi
+    exec "$@"
+  ) >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+}
+
+# run_game COMMAND...: runs a game program (the game or the replay tool) in the foreground,
+# with the sanitizer build's preload.
+run_game() {
+  if [ -n "$GAME_PRELOAD" ]; then
+    env "LD_PRELOAD=$GAME_PRELOAD" "$@"
+  else
+    "$@"
+  fi
+}
+
+game_alive() { kill -0 "$game_pid" 2>/dev/null; }
+
+# wait_window SECONDS: waits for the game's window; sets win.
+win=""
+wait_window() {
+  local deadline=$((SECONDS + $1))
+  win=""
+  while [ -z "$win" ]; do
+    game_alive || fail "the game ended before its window appeared"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no window named Ostrevanne within $1 s"
+    win="$(xdotool search --name '^Ostrevanne$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$win" ] || sleep 0.05
+  done
+}
+
+# shot: a screenshot of the whole screen; sets X, Y, WIDTH, HEIGHT of the window in it.
+X="" Y="" WIDTH="" HEIGHT=""
+shot() {
+  local geometry
+  geometry="$(xdotool getwindowgeometry --shell "$win")" || fail "the window is gone"
+  eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$' <<<"$geometry")"
+  xwd -root -silent -out "$work/shot.xwd"
+}
+
+# check IMGDIR NAME: runs one ostrevanne-shot-check judgement on the last screenshot.
+check() {
+  "$SHOT_CHECK" "$work/shot.xwd" "$X" "$Y" "$1" "$2" >"$work/check.out"
+}
+
+# poll_for SECONDS IMGDIR NAME: screenshots until the check holds, for at most SECONDS.
+poll_for() {
+  local deadline=$((SECONDS + $1))
+  while :; do
+    game_alive || fail "the game ended while waiting for '$3'"
+    shot
+    if check "$2" "$3"; then
+      note "seen: $(cat "$work/check.out")"
+      return 0
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      cp "$work/shot.xwd" "failed-$(basename "$0" .sh)-$3.xwd" 2>/dev/null || true
+      fail "'$3' not seen within $1 s; last judgement: $(cat "$work/check.out")"
+    fi
+    sleep 0.05
+  done
+}
+
+# hero_box IMGDIR: prints the hero's box in the current window, or nothing.
+hero_box() {
+  shot
+  if check "$1" hero; then
+    cat "$work/check.out"
+  fi
+}
+
+key_down() { xdotool keydown "$1"; }
+key_up() { xdotool keyup "$1"; }
+# A press as a player makes it: held long enough for several passes to see it.
+press() {
+  xdotool keydown "$1"
+  sleep 0.1
+  xdotool keyup "$1"
+}
+
+# wait_exit SECONDS: waits for the game to end; sets status.
+status=""
+wait_exit() {
+  local deadline=$((SECONDS + $1))
+  while game_alive; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the game still runs $1 s after it was told to end"
+    sleep 0.02
+  done
+  status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+}
+
+# no_reports FILE: fails on any address, leak or undefined-behaviour report in FILE.
+no_reports() {
+  if grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|Sanitizer:' "$1"; then
+    grep -E -A 12 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|Sanitizer:' "$1" >&2
+    fail "a sanitizer report in $(basename "$1")"
+  fi
+}
+
+# make_data DIR: a data folder with copies of the good pictures and music.
+make_data() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  cp -r "$OSTREVANNE_ROOT/img" "$OSTREVANNE_ROOT/music" "$1/"
+}
+
+# spoil FILE HOW: empty, truncated (the first half), random bytes, a 1x1 picture, or a
+# picture in place of another kind of file. Needs FIXTURE.
+spoil() {
+  local size
+  size="$(stat -c %s "$1")"
+  case "$2" in
+    empty) : >"$1" ;;
+    truncated) head -c $((size / 2)) "$1" >"$1.part" && mv "$1.part" "$1" ;;
+    random) "$FIXTURE" bytes "$size" "$size" >"$1" ;;
+    1x1) "$FIXTURE" picture 1 1 "$1.png" && mv "$1.png" "$1" ;;
+    picture) "$FIXTURE" picture 16 16 "$1.png" && mv "$1.png" "$1" ;;
+  esac
+}

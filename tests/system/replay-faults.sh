@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The replay tool against bad input. Groups, one per test:
+#   files    each picture and the music missing, empty, truncated, random or of the wrong
+#            size: the run goes on, and its trace is the one of the good files but for the
+#            stars picture's size, which the splash's records show as `starsRect`
+#   scripts  binary garbage and outsized lines as scripts: exit 2 naming the first bad
+#            line, in one short printable line, and no trace
+# shellcheck source=tests/system/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+: "${REPLAY:?}" "${FIXTURE:?}"
+
+# A run through every phase: the splash, the title long enough to start over (and so to
+# rewind the music), stage one with walking, jumps, thrusts and crouching, and Escape.
+# Frames are drawn only for saved passes, so a few are saved: splash, title, stage, close.
+script="$work/script"
+cat >"$script" <<'EOF'
+4300
+1 Return
+60 Right
+10 S
+5 A
+5
+5 A
+30 Left S
+3 Down A
+200 Right A
+1 Escape
+EOF
+shots=(--shot "100=splash.png" --shot "2000=title.png" --shot "4400=stage.png"
+  --shot "4620=close.png")
+
+# normalised TRACE: the trace without the splash records' starsRect, the one value that
+# shows the stars picture's own size.
+normalised() {
+  sed -E '/"titleTicks":0,/ s/"starsRect":\[[-0-9,]*\],?//' "$1"
+}
+
+# replay_in DIR NAME: runs the script in DIR; trace in $work/NAME.trace.
+replay_in() {
+  status=0
+  (cd "$1" && run_game "$REPLAY" "${shots[@]}" "$script") >"$work/$2.trace" 2>"$work/$2.err" ||
+    status=$?
+  [ "$status" = 0 ] || fail "$2: status $status: $(tail -n 20 "$work/$2.err")"
+  no_reports "$work/$2.err"
+  for shot in splash title stage close; do
+    [ -s "$1/$shot.png" ] || fail "$2: the frame $shot.png was not saved"
+  done
+}
+
+files() {
+  local data="$work/data" good="$work/good.normal" name
+  make_data "$data"
+  replay_in "$data" good
+  [ "$(wc -l <"$work/good.trace")" = 4620 ] || fail "the good run did not trace 4620 passes"
+  normalised "$work/good.trace" >"$good"
+
+  cases=("img missing" "music missing")
+  for f in "$OSTREVANNE_ROOT"/img/*.png; do
+    for how in empty truncated random 1x1; do
+      cases+=("img/$(basename "$f") $how")
+    done
+  done
+  for how in empty truncated random picture; do
+    cases+=("music/title.ogg $how")
+  done
+
+  for c in "${cases[@]}"; do
+    read -r what how <<<"$c"
+    make_data "$data"
+    if [ "$how" = missing ]; then rm -rf "${data:?}/$what"; else spoil "$data/$what" "$how"; fi
+    name="${what//\//-}-$how"
+    replay_in "$data" "$name"
+    if ! cmp -s "$good" <(normalised "$work/$name.trace"); then
+      diff <(normalised "$work/$name.trace") "$good" | head -n 6 >&2
+      fail "$c: the trace differs from the good files' one"
+    fi
+    note "$c: same trace"
+  done
+}
+
+# refused NAME FILE LINE: the replay refuses FILE naming LINE ("any": some line the file has).
+refused() {
+  local err="$work/err" out="$work/out" message number lines
+  status=0
+  run_game "$REPLAY" "$2" >"$out" 2>"$err" || status=$?
+  [ "$status" = 2 ] || fail "$1: status $status"
+  [ ! -s "$out" ] || fail "$1: a trace was printed"
+  no_reports "$err"
+  [ "$(wc -l <"$err")" = 1 ] || fail "$1: stderr is not one line"
+  message="$(cat "$err")"
+  [ "${#message}" -le 300 ] || fail "$1: a message of ${#message} characters"
+  LC_ALL=C grep -qv '[^ -~]' "$err" || fail "$1: unprintable bytes in '$message'"
+  [[ "$message" =~ ^ostrevanne-replay:\ script\ line\ ([0-9]+):\  ]] ||
+    fail "$1: no line named in '$message'"
+  number="${BASH_REMATCH[1]}"
+  if [ "$3" = any ]; then
+    lines=$(($(wc -l <"$2") + 1))
+    [ "$number" -ge 1 ] && [ "$number" -le "$lines" ] ||
+      fail "$1: line $number named, of $lines"
+  else
+    [ "$number" = "$3" ] || fail "$1: line $number named, not $3"
+  fi
+  note "$1: $message"
+}
+
+scripts() {
+  local s="$work/s"
+  refused "a picture" "$OSTREVANNE_ROOT/img/logo.png" 1
+  refused "the replay program itself" "$REPLAY" any
+  "$FIXTURE" bytes 1 1048576 >"$s"
+  refused "a mebibyte of random bytes" "$s" any
+  { for _ in $(seq 5000); do echo "1 Right"; done; printf '\0\1\2 \377\n'; } >"$s"
+  refused "garbage after 5000 good lines" "$s" 5001
+  head -c 1000 /dev/zero >"$s"
+  refused "NUL bytes only" "$s" 1
+  head -c 4194304 /dev/zero | tr '\0' 9 >"$s"
+  refused "a count of four million digits" "$s" 1
+  { printf '1 '; head -c 4194304 /dev/zero | tr '\0' x; } >"$s"
+  refused "a key of four million letters" "$s" 1
+  printf '1\r2 Right\r3\r' >"$s"
+  refused "lines ended by CR alone" "$s" 1
+  { printf '\377\376'; printf '1 Right\n' | sed 's/./&\x00/g'; } >"$s"
+  refused "a script in UTF-16" "$s" 1
+  { printf '2\n# fine so far\n\n'; "$FIXTURE" bytes 7 300; } >"$s"
+  (unset DISPLAY && refused "garbage, and no display either" "$s" any)
+}
+
+case "${1:-}" in
+  files) files ;;
+  scripts) scripts ;;
+  *) fail "usage: replay-faults.sh files|scripts" ;;
+esac
+note ok
