@@ -1,0 +1,81 @@
+#include <SFML/Window/Keyboard.hpp>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "bench/KeyHolder.h"
+#include "bench/PacingRun.h"
+#include "bench/StageOneKeys.h"
+#include "shell/DisplayConnection.h"
+#include "shell/GameWindow.h"
+#include "shell/Keys.h"
+#include "shell/MusicTrack.h"
+#include "shell/Platform.h"
+#include "shell/Shell.h"
+
+// The game as shell/main.cpp starts and runs it, for a set number of passes: the title
+// phase, then Return, then stage one played. Each pass is timed at its end, after its
+// display and the pacer's wait.
+int main(int argc, char** argv) {
+  int passes = 1800;
+  int titlePasses = 900;
+  if (!readIntOption(argc, argv, "passes", passes) ||
+      !readIntOption(argc, argv, "title-passes", titlePasses)) {
+    std::fprintf(stderr,
+                 "usage: ostrevanne-pacing-game [--passes N] [--title-passes M] "
+                 "[--scripted-keys]\n");
+    return 2;
+  }
+
+  const DisplayConnection display;
+  if (!display.isOpen()) {
+    std::cerr << "ostrevanne-pacing-game: no X display (is DISPLAY set?)\n";
+    return 1;
+  }
+  MusicTrack::soundEnabled = Platform::soundDeviceAvailable();
+  GameWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
+                    sf::ContextSettings(0, 0, 0, 2, 0));
+  if (!window.isOpen()) {
+    std::cerr << "ostrevanne-pacing-game: cannot open the game window\n";
+    return 1;
+  }
+  Shell shell;
+
+  // --scripted-keys: held through Keys instead of the X server, to see what live reads cost.
+  bool scripted = false;
+  for (int i = 1; i < argc; ++i) {
+    scripted = scripted || std::string(argv[i]) == "--scripted-keys";
+  }
+  KeyHolder keys(scripted ? nullptr : display.display);
+  PacingRun run(passes);
+  PacingRun::Clock::time_point firstPresented;
+  for (int pass = 0; pass < passes && window.isOpen(); ++pass) {
+    if (pass < titlePasses - 1) {
+      keys.hold({});
+    } else if (pass == titlePasses - 1) {
+      keys.hold({sf::Keyboard::Return});
+    } else {
+      keys.hold(stageOneKeysAt(pass - titlePasses));
+    }
+    shell.pass(window);
+    run.passPresented();
+    if (pass == 0) {
+      firstPresented = window.pacer.start;
+    }
+  }
+  keys.hold({});
+
+  std::printf("keys %s\n", keys.live() ? "live" : "scripted");
+  std::printf("stage_one_reached %d\n", shell.currentIndex == 1 ? 1 : 0);
+  // Where the keys took the hero: the same for live and scripted keys when every key
+  // change reached the server before its pass.
+  std::printf("hero_x %.2f\n", static_cast<double>(shell.stageOne.player.x));
+  PacingRun::reportStartup(firstPresented);
+  run.reportPhase("all", 0, passes - 1);
+  // The switching pass loads pictures, and the passes after it compile new shaders.
+  run.reportPhase("title", PacingRun::kSettlePasses, titlePasses - 2);
+  run.reportPhase("stage", titlePasses + PacingRun::kSettlePasses, passes - 1);
+  PacingRun::reportPeakMemory();
+  PacingRun::reportThreads();
+  return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+// What one paced run records after every presented pass, and the figures it reports to
+// the driver on standard output, one "name value" per line.
+//
+// CPU time is the whole process's, every thread included: Mesa's software renderer draws
+// on threads of its own, so the main thread alone would hide most of a frame's cost.
+class PacingRun {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // CPU figures leave out the first passes of a run or a level: Mesa compiles its shaders
+  // on first use, which is start-up work, not the cost of a frame.
+  static constexpr int kSettlePasses = 30;
+
+  explicit PacingRun(int passes);
+
+  // Called right after each pass's display() has returned.
+  void passPresented();
+
+  // From the exec the driver timed to `firstPresented`; printed only under the driver.
+  static void reportStartup(Clock::time_point firstPresented);
+  // Interval figures over passes (from, to], CPU per pass over the same passes.
+  void reportPhase(const char* name, int from, int to) const;
+  static void reportPeakMemory();
+  // CPU of the whole run by thread name (Mesa's workers counted together): where it went.
+  static void reportThreads();
+
+  static std::int64_t processCpuNanoseconds();
+
+  std::vector<std::int64_t> presentedAt;  // steady clock, ns
+  std::vector<std::int64_t> cpuAt;        // process CPU, ns
+};
+
+// Reads the integer option "--NAME VALUE" into `value`, which an absent option leaves as it
+// is; false when the value is missing or not a count from 1.
+bool readIntOption(int argc, char** argv, const char* name, int& value);

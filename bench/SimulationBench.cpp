@@ -1,0 +1,189 @@
+#include <benchmark/benchmark.h>
+
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/StageOneKeys.h"
+#include "shell/DisplayConnection.h"
+#include "shell/Keys.h"
+#include "shell/Shell.h"
+#include "tools/replay/OffscreenWindow.h"
+#include "tools/replay/Replay.h"
+
+// The game's per-tick costs without the drawing itself: every benchmark here runs into the
+// replay's offscreen window with its drawing off, which drops each clear and draw at the
+// GL end while all the code that decides what is drawn where still runs. CPU times are the
+// whole process's (MeasureProcessCPUTime), so that work handed to Mesa's threads counts.
+
+namespace {
+
+using KeySet = std::bitset<sf::Keyboard::KeyCount>;
+
+KeySet keySet(std::initializer_list<sf::Keyboard::Key> keys) {
+  KeySet set;
+  for (sf::Keyboard::Key key : keys) {
+    set.set(key);
+  }
+  return set;
+}
+
+// One entry per tick of the cycle that the benchmarks play.
+std::vector<KeySet> stageOneKeys() {
+  int cycle = 0;
+  for (const KeyRun& run : stageOneKeyRuns()) {
+    cycle += run.ticks;
+  }
+  std::vector<KeySet> ticks;
+  for (int t = 0; t < cycle; ++t) {
+    KeySet set;
+    for (sf::Keyboard::Key key : stageOneKeysAt(t)) {
+      set.set(key);
+    }
+    ticks.push_back(set);
+  }
+  return ticks;
+}
+
+// The game started as the replay starts it: the shell on an offscreen window, keys scripted.
+struct Game {
+  Game() {
+    if (!display.isOpen() || !window.create()) {
+      return;
+    }
+    Keys::scripted = true;
+    Keys::held.reset();
+    shell = std::make_unique<Shell>();
+    window.setDrawing(false);
+  }
+  bool ready(benchmark::State& state) {
+    if (!shell) {
+      state.SkipWithError("no X display or no offscreen target (run under scripts/with-xvfb)");
+    }
+    return shell != nullptr;
+  }
+  void enterStageOne() {
+    Keys::held = keySet({sf::Keyboard::Return});
+    shell->pass(window);
+    Keys::held.reset();
+    shell->pass(window);
+  }
+
+  DisplayConnection display;
+  OffscreenWindow window;
+  std::unique_ptr<Shell> shell;
+};
+
+// One tick of stage one's simulation: the sword hit test and both actors' steps, as
+// Level1::update runs them. When the hero has removed the enemy, the enemy is put back as
+// it started, so that every tick measured has both actors and the hit test.
+void StageOneTick(benchmark::State& state) {
+  Game game;
+  if (!game.ready(state)) {
+    return;
+  }
+  game.enterStageOne();
+  Level1& stage = game.shell->stageOne;
+  const Enemy enemyAtStart = stage.enemy;
+  const std::vector<KeySet> keys = stageOneKeys();
+  std::size_t tick = 0;
+  std::int64_t revived = 0;
+  for (auto _ : state) {
+    Keys::held = keys[tick % keys.size()];
+    benchmark::DoNotOptimize(stage.update(game.window));
+    if (stage.enemy.health == 0) {
+      stage.enemy = enemyAtStart;
+      ++revived;
+    }
+    ++tick;
+  }
+  state.counters["enemy_put_back"] = static_cast<double>(revived);
+}
+BENCHMARK(StageOneTick)->MeasureProcessCPUTime();
+
+// One tick of the title phase after the splash: the starfield, the rising title, the cliff.
+void TitleTick(benchmark::State& state) {
+  Game game;
+  if (!game.ready(state)) {
+    return;
+  }
+  for (int i = 0; i < Level0::kSplashTicks + 2; ++i) {
+    game.shell->pass(game.window);
+  }
+  Level0& title = game.shell->titleScreen;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(title.update(game.window));
+  }
+}
+BENCHMARK(TitleTick)->MeasureProcessCPUTime();
+
+// A whole pass of the shell in stage one (events, clear, tile map, the level's tick, view,
+// display) with the drawing dropped: what the replay pays per pass before its trace.
+void StageOneShellPass(benchmark::State& state) {
+  Game game;
+  if (!game.ready(state)) {
+    return;
+  }
+  game.enterStageOne();
+  Level1& stage = game.shell->stageOne;
+  const Enemy enemyAtStart = stage.enemy;
+  const std::vector<KeySet> keys = stageOneKeys();
+  std::size_t tick = 0;
+  for (auto _ : state) {
+    Keys::held = keys[tick % keys.size()];
+    game.shell->pass(game.window);
+    if (stage.enemy.health == 0) {
+      stage.enemy = enemyAtStart;
+    }
+    ++tick;
+  }
+}
+BENCHMARK(StageOneShellPass)->MeasureProcessCPUTime();
+
+// The replay tool without --shot, start-up and trace included, writing to /dev/null.
+// Items per second are passes per second of wall time.
+void ReplayRun(benchmark::State& state, const char* scriptText) {
+  Replay replay;
+  if (!replay.script.parse(scriptText)) {
+    state.SkipWithError(replay.script.error.c_str());
+    return;
+  }
+  std::int64_t passes = 0;
+  for (const ScriptLine& line : replay.script.lines) {
+    passes += line.count;
+  }
+  std::FILE* out = std::fopen("/dev/null", "w");
+  if (!out) {
+    state.SkipWithError("cannot open /dev/null");
+    return;
+  }
+  for (auto _ : state) {
+    if (replay.run(out) != Replay::kOk) {
+      state.SkipWithError(replay.error.c_str());
+      break;
+    }
+  }
+  std::fclose(out);
+  state.SetItemsProcessed(state.iterations() * passes);
+  state.counters["passes"] = static_cast<double>(passes);
+}
+// The long stage-one script of the trace checks, repeated to 20,001 passes, and the title
+// phase alone for 20,000.
+BENCHMARK_CAPTURE(ReplayRun, stage_one,
+                  "1 Return\n3000 Right\n200 S\n500 Left A\n2000\n"
+                  "3000 Right\n200 S\n500 Left A\n2000\n3000 Right\n200 S\n500 Left A\n2000\n"
+                  "3000 Right\n200 S\n500 Left A\n300\n")
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(ReplayRun, title_phase, "20000\n")
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+}  // namespace
