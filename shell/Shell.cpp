@@ -21,8 +21,8 @@ void Shell::drawTileMap(sf::RenderTarget& window, const Level& level) {
   const float height = static_cast<float>(image.height);
   const float left = static_cast<float>(image.left);
   const float top = static_cast<float>(image.top);
-  const float right = left + static_cast<float>(image.width);
-  const float bottom = top + static_cast<float>(image.height);
+  const float right = left + width;
+  const float bottom = top + height;
 
   sf::VertexArray quads(sf::Quads);
   for (std::int32_t c = 0; c < level.columnCount; ++c) {
