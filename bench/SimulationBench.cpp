@@ -77,30 +77,42 @@ struct Game {
   std::unique_ptr<Shell> shell;
 };
 
+// Stage one played by the benchmark's key cycle, with the enemy put back as it started
+// whenever the hero removes it, so that every tick measured has both actors.
+struct StageOnePlay {
+  explicit StageOnePlay(Level1& stage)
+      : stage(stage), enemyAtStart(stage.enemy), keys(stageOneKeys()) {}
+
+  void holdNextKeys() { Keys::held = keys[tick++ % keys.size()]; }
+  void putEnemyBack() {
+    if (stage.enemy.health == 0) {
+      stage.enemy = enemyAtStart;
+      ++revived;
+    }
+  }
+
+  Level1& stage;
+  const Enemy enemyAtStart;
+  const std::vector<KeySet> keys;
+  std::size_t tick = 0;
+  std::int64_t revived = 0;
+};
+
 // One tick of stage one's simulation: the sword hit test and both actors' steps, as
-// Level1::update runs them. When the hero has removed the enemy, the enemy is put back as
-// it started, so that every tick measured has both actors and the hit test.
+// Level1::update runs them. Every tick measured has both actors and the hit test.
 void StageOneTick(benchmark::State& state) {
   Game game;
   if (!game.ready(state)) {
     return;
   }
   game.enterStageOne();
-  Level1& stage = game.shell->stageOne;
-  const Enemy enemyAtStart = stage.enemy;
-  const std::vector<KeySet> keys = stageOneKeys();
-  std::size_t tick = 0;
-  std::int64_t revived = 0;
+  StageOnePlay play(game.shell->stageOne);
   for (auto _ : state) {
-    Keys::held = keys[tick % keys.size()];
-    benchmark::DoNotOptimize(stage.update(game.window));
-    if (stage.enemy.health == 0) {
-      stage.enemy = enemyAtStart;
-      ++revived;
-    }
-    ++tick;
+    play.holdNextKeys();
+    benchmark::DoNotOptimize(play.stage.update(game.window));
+    play.putEnemyBack();
   }
-  state.counters["enemy_put_back"] = static_cast<double>(revived);
+  state.counters["enemy_put_back"] = static_cast<double>(play.revived);
 }
 BENCHMARK(StageOneTick)->MeasureProcessCPUTime();
 
@@ -128,17 +140,11 @@ void StageOneShellPass(benchmark::State& state) {
     return;
   }
   game.enterStageOne();
-  Level1& stage = game.shell->stageOne;
-  const Enemy enemyAtStart = stage.enemy;
-  const std::vector<KeySet> keys = stageOneKeys();
-  std::size_t tick = 0;
+  StageOnePlay play(game.shell->stageOne);
   for (auto _ : state) {
-    Keys::held = keys[tick % keys.size()];
+    play.holdNextKeys();
     game.shell->pass(game.window);
-    if (stage.enemy.health == 0) {
-      stage.enemy = enemyAtStart;
-    }
-    ++tick;
+    play.putEnemyBack();
   }
 }
 BENCHMARK(StageOneShellPass)->MeasureProcessCPUTime();
