@@ -51,7 +51,7 @@ void Actor::setDefaults(sf::Texture& texture) {
   sprite.setTexture(texture, false);
 }
 
-void Actor::moveAndDraw(sf::RenderTarget& window, const std::vector<std::int32_t*>& columns,
+void Actor::moveAndDraw(sf::RenderTarget& window, const TileMap::Columns& columns,
                         const AnimEntry& row) {
   computeBox();
   probeTiles(columns);
@@ -68,15 +68,16 @@ void Actor::computeBox() {
   boxRight = boxLeft + width;
   boxBottom = static_cast<std::int32_t>(y);
   // onGround is still last tick's: an airborne actor's box is 8 pixels shorter on top.
-  boxTop = boxBottom - height + (onGround ? 0 : 8);
+  boxTop = boxBottom - height + (onGround ? 0 : kAirborneBoxDrop);
 }
 
-void Actor::probeTiles(const std::vector<std::int32_t*>& columns) {
+void Actor::probeTiles(const TileMap::Columns& columns) {
+  using TileMap::tileUnits;
   const int feetRow = floorToInt(tileUnits(y));
-  const int feetLeft = roundToInt(tileUnits(x + 3.0f)) - 1;
-  const int feetRight = roundToInt(tileUnits(x - 4.0f));
+  const int feetLeft = roundToInt(tileUnits(x + kLeftFootShift)) - 1;
+  const int feetRight = roundToInt(tileUnits(x - kRightFootShift));
   const int side = roundToInt(tileUnits(x));
-  const int head = boxTop / 16;
+  const int head = boxTop / TileMap::kCellSize;
 
   onGround =
       TileMap::solid(columns, feetLeft, feetRow) || TileMap::solid(columns, feetRight, feetRow);
@@ -112,7 +113,7 @@ void Actor::updateSpeeds() {
     }
     // The rest bounds are doubles: a float holding 0.2 lies just above 0.2 and is kept.
     const double v = vx;
-    if ((v > 0.0 && v < 0.2) || (v < 0.0 && v > -0.2)) {
+    if ((v > 0.0 && v < kRestSpeed) || (v < 0.0 && v > -kRestSpeed)) {
       vx = 0.0f;
     }
   }
@@ -124,14 +125,14 @@ void Actor::collideAndSnap() {
   }
   if (hitCeiling) {
     vy = 0.0f;
-    y = y + 1.0f;
+    y = y + kCeilingPushDown;
   }
   if (onGround) {
     // Lift the feet onto the top edge of the cell they sank into. y stays on the quarter
     // grid, so with a gravity of 0.25 this ends within 63 lifts; the bound only matters
     // for a gravity off that grid.
     for (int lift = 0; lift < kMaxSnapLifts; ++lift) {
-      const double cells = tileUnits(y);
+      const double cells = TileMap::tileUnits(y);
       if (cells == std::round(cells)) {
         break;
       }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/AnimEntry.h"
+#include "shell/TileMap.h"
 
 // The record every moving thing begins with, and the shared second half of its tick.
 // Positions and speeds are floats in world pixels (per tick); `x` is the horizontal
@@ -16,11 +17,18 @@ class Actor {
  public:
   static constexpr int kDefaultFrameDelay = 4;  // what a frameDelay of 0 stands for
   static constexpr int kMaxSnapLifts = 64;      // bound on the landing snap
+  static constexpr int kAirborneBoxDrop = 8;    // an airborne body box is this much shorter
+  // The feet probes' columns: round((x + kLeftFootShift) / 16) - 1, and
+  // round((x - kRightFootShift) / 16).
+  static constexpr float kLeftFootShift = 3.0f;
+  static constexpr float kRightFootShift = 4.0f;
+  // A grounded actor without drive stops once its speed is below this (a double bound).
+  static constexpr double kRestSpeed = 0.2;
+  static constexpr float kCeilingPushDown = 1.0f;  // a head hitting a ceiling drops this much
 
   // Body box, tile probes, speeds, wall and ceiling, landing snap, move, animation and
   // draw, in that order, once. The kind's own stage has run just before.
-  void moveAndDraw(sf::RenderTarget& window, const std::vector<std::int32_t*>& columns,
-                   const AnimEntry& row);
+  void moveAndDraw(sf::RenderTarget& window, const TileMap::Columns& columns, const AnimEntry& row);
 
   sf::Sprite sprite;
   std::int32_t active;
@@ -63,15 +71,9 @@ class Actor {
 
  private:
   void computeBox();
-  void probeTiles(const std::vector<std::int32_t*>& columns);
+  void probeTiles(const TileMap::Columns& columns);
   void updateSpeeds();
   void collideAndSnap();
   void animate(const AnimEntry& row);
   void draw(sf::RenderTarget& window);
 };
-
-// World coordinate to tile index: the division by 16 is a multiplication by 0.0625 in
-// double precision, so every float maps to its tile exactly.
-inline double tileUnits(float coordinate) {
-  return static_cast<double>(coordinate) * 0.0625;
-}

@@ -1,7 +1,7 @@
 #include "actors/Enemy.h"
 
 // onGround, frame and frameTimer are as the previous tick's moveAndDraw left them.
-void Enemy::step(sf::RenderTarget& window, const std::vector<std::int32_t*>& columns) {
+void Enemy::step(sf::RenderTarget& window, const TileMap::Columns& columns) {
   const float s = movingLeft ? -1.0f : 1.0f;
 
   if (frame == 0) {

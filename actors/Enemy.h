@@ -15,7 +15,7 @@ class Enemy : public Actor {
   static constexpr float kWalkingHopSpeed = -3.0f;
 
   // The enemy's own stage (patrol speed, frame-0 shortening, hop), then moveAndDraw.
-  void step(sf::RenderTarget& window, const std::vector<std::int32_t*>& columns);
+  void step(sf::RenderTarget& window, const TileMap::Columns& columns);
 
   AnimEntry animations[1];
   std::int32_t hopInterval;

@@ -2,15 +2,14 @@
 
 #include <cmath>
 
-#include "shell/Keys.h"
 #include "shell/TileMap.h"
 
-// The order of these steps is the behaviour. Keys are read live at each test, as the
-// player holds them at that moment. Probe results (onGround, blocked*) and `walking` are
+// The order of these steps is the behaviour. `keys` are the pass's keys, read once before
+// the pass began. Probe results (onGround, blocked*) and `walking` are
 // the previous tick's until moveAndDraw runs.
-void Player::step(sf::RenderTarget& window, const std::vector<std::int32_t*>& columns) {
+void Player::step(sf::RenderTarget& window, const TileMap::Columns& columns, const KeyState& keys) {
   // Steps 1 to 8 are one chain: the first that applies runs and ends it.
-  if (Keys::isDown(sf::Keyboard::A) && !attacking && !attackKeyWasDown) {
+  if (keys.isDown(sf::Keyboard::A) && !attacking && !attackKeyWasDown) {
     // 1. Thrust start; walking, facing and action keep their values this tick.
     attacking = true;
     attackKeyWasDown = true;
@@ -23,33 +22,33 @@ void Player::step(sf::RenderTarget& window, const std::vector<std::int32_t*>& co
     walking = false;
     if (!attacking) {
       action = kCrouch;
-      const bool right = Keys::isDown(sf::Keyboard::Right);
-      const bool left = Keys::isDown(sf::Keyboard::Left);
+      const bool right = keys.isDown(sf::Keyboard::Right);
+      const bool left = keys.isDown(sf::Keyboard::Left);
       if (right != left) {
         facingRight = right;
       }
     }
-  } else if (Keys::isDown(sf::Keyboard::S) && onGround && !jumpLatch && !attacking) {
+  } else if (keys.isDown(sf::Keyboard::S) && onGround && !jumpLatch && !attacking) {
     // 3. Jump: lifted one gravity step so that the feet probe leaves the floor cell.
     jumpLatch = true;
     y = y - gravity;
     vy = walking ? kWalkingJumpSpeed : vy - kStandingJumpKick;
-  } else if (Keys::isDown(sf::Keyboard::S) && vy == kBoostAtSpeed && !jumpBoosted) {
+  } else if (keys.isDown(sf::Keyboard::S) && vy == kBoostAtSpeed && !jumpBoosted) {
     // 4. The one boost, at the exact speed the rise passes through.
     vy = kBoostSpeed;
     jumpBoosted = true;
-  } else if (Keys::isDown(sf::Keyboard::Right) && Keys::isDown(sf::Keyboard::Left)) {
+  } else if (keys.isDown(sf::Keyboard::Right) && keys.isDown(sf::Keyboard::Left)) {
     // 5. Both arrows: stand; in the air the drive keeps going.
     action = kStand;
     if (onGround) {
       walking = false;
     }
-  } else if (Keys::isDown(sf::Keyboard::Right) && !blockedRight) {
+  } else if (keys.isDown(sf::Keyboard::Right) && !blockedRight) {
     // 6. and 7. leave the action alone and do not look at the thrust: arrows turn the
     // hero during an upright thrust.
     facingRight = true;
     walking = true;
-  } else if (Keys::isDown(sf::Keyboard::Left) && !blockedLeft) {
+  } else if (keys.isDown(sf::Keyboard::Left) && !blockedLeft) {
     facingRight = false;
     walking = true;
   } else {
@@ -59,16 +58,16 @@ void Player::step(sf::RenderTarget& window, const std::vector<std::int32_t*>& co
   }
 
   // 9. Only a tick that begins on the ground with S up frees the jump again.
-  if (!Keys::isDown(sf::Keyboard::S) && onGround) {
+  if (!keys.isDown(sf::Keyboard::S) && onGround) {
     jumpLatch = false;
     jumpBoosted = false;
   }
   // 10. The posture is frozen for the length of a thrust.
   if (!attacking) {
-    crouching = onGround && Keys::isDown(sf::Keyboard::Down);
+    crouching = onGround && keys.isDown(sf::Keyboard::Down);
   }
   // 11.
-  attackKeyWasDown = Keys::isDown(sf::Keyboard::A);
+  attackKeyWasDown = keys.isDown(sf::Keyboard::A);
   // 12.
   if (!onGround) {
     action = vy > 0.0f ? kFall : kRise;
@@ -76,8 +75,9 @@ void Player::step(sf::RenderTarget& window, const std::vector<std::int32_t*>& co
 
   if (attacking) {
     // 13. Knock-back off a wall that the blade meets, judged by last tick's frame.
-    const int column = static_cast<int>(std::floor(tileUnits(x))) + (facingRight ? 1 : -1);
-    const int row = static_cast<int>(std::floor(tileUnits(y))) - 2 + (crouching ? 1 : 0);
+    const int column = static_cast<int>(std::floor(TileMap::tileUnits(x))) + (facingRight ? 1 : -1);
+    const int row = static_cast<int>(std::floor(TileMap::tileUnits(y))) - kSwordCellRowsUp +
+                    (crouching ? kCrouchedSwordCellRowsDown : 0);
     if (TileMap::solid(columns, column, row) && showsThrustFrame()) {
       vx = facingRight ? -maxWalkSpeed : maxWalkSpeed;
     }
@@ -101,7 +101,7 @@ void Player::step(sf::RenderTarget& window, const std::vector<std::int32_t*>& co
         // Restarts the row every tick, holding the wind-up frame through the stretch.
         lastFrame = 0;
       }
-      if (attackTimer == attackTicks && Keys::isDown(sf::Keyboard::A) && onGround) {
+      if (attackTimer == attackTicks && keys.isDown(sf::Keyboard::A) && onGround) {
         attackLength = longAttackTicks;
       }
       if (attackTimer >= attackLength) {
@@ -124,20 +124,20 @@ void Player::step(sf::RenderTarget& window, const std::vector<std::int32_t*>& co
   }
 
   // 18. The sword box, from the position before this tick's move.
-  const std::int32_t t = static_cast<std::int32_t>(y - 9.0f);
+  const std::int32_t swordBase = static_cast<std::int32_t>(y - kSwordBase);
   if (crouching) {
-    swordBottom = t;
-    swordTop = t - 4;
+    swordBottom = swordBase;
+    swordTop = swordBase - kSwordHeight;
   } else {
-    swordBottom = t - 10;
-    swordTop = t - 14;
+    swordBottom = swordBase - kUprightSwordRaise;
+    swordTop = swordBase - kUprightSwordRaise - kSwordHeight;
   }
   if (facingRight) {
-    swordLeft = static_cast<std::int32_t>(x + static_cast<float>(width / 2 - 8));
+    swordLeft = static_cast<std::int32_t>(x + static_cast<float>(width / 2 - kSwordReach));
   } else {
     swordLeft = static_cast<std::int32_t>(x - static_cast<float>(width / 2));
   }
-  swordRight = swordLeft + 8;
+  swordRight = swordLeft + kSwordReach;
 
   moveAndDraw(window, columns, animations[action]);
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "shell/Keys.h"
 
 namespace {
 
@@ -16,17 +15,14 @@ bool contains(const std::vector<sf::Keyboard::Key>& keys, sf::Keyboard::Key key)
 
 }  // namespace
 
-KeyHolder::KeyHolder(_XDisplay* display) : display(display) {
+KeyHolder::KeyHolder(_XDisplay* display, ScriptedKeys& scripted)
+    : display(display), scripted(scripted) {
   int opcode = 0;
   int event = 0;
   int error = 0;
   void* library = display ? dlopen("libXtst.so.6", RTLD_NOW) : nullptr;
   if (library && XQueryExtension(display, "XTEST", &opcode, &event, &error)) {
     fakeKey = reinterpret_cast<FakeKeyEvent>(dlsym(library, "XTestFakeKeyEvent"));
-  }
-  if (!fakeKey) {
-    Keys::scripted = true;
-    Keys::held.reset();
   }
 }
 
@@ -59,7 +55,7 @@ void KeyHolder::hold(const std::vector<sf::Keyboard::Key>& next) {
 
 void KeyHolder::send(sf::Keyboard::Key key, bool down) {
   if (!live()) {
-    Keys::held.set(key, down);
+    scripted.held.set(key, down);
     return;
   }
   KeySym symbol = NoSymbol;

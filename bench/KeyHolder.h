@@ -3,16 +3,18 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <vector>
 
+#include "shell/ScriptedKeys.h"
+
 struct _XDisplay;
 
 // Holds keys on the X server itself (XTest), so that the game reads them live from the
 // keyboard state as in play, round trips included. libXtst is opened at run time because
 // only its library, not its header, comes with the X client packages; without it the keys
-// are scripted through Keys instead, and live() says so.
+// are held in `scripted` instead, and live() says so.
 class KeyHolder {
  public:
   // With no display the keys are scripted.
-  explicit KeyHolder(_XDisplay* display);
+  KeyHolder(_XDisplay* display, ScriptedKeys& scripted);
   ~KeyHolder();
   KeyHolder(const KeyHolder&) = delete;
   KeyHolder& operator=(const KeyHolder&) = delete;
@@ -28,6 +30,7 @@ class KeyHolder {
   void send(sf::Keyboard::Key key, bool down);
 
   _XDisplay* display;
+  ScriptedKeys& scripted;
   FakeKeyEvent fakeKey = nullptr;
   std::vector<sf::Keyboard::Key> held;
 };

@@ -8,9 +8,9 @@
 #include "bench/StageOneKeys.h"
 #include "shell/DisplayConnection.h"
 #include "shell/GameWindow.h"
-#include "shell/Keys.h"
-#include "shell/MusicTrack.h"
-#include "shell/Platform.h"
+#include "shell/LiveKeys.h"
+#include "shell/LiveMusic.h"
+#include "shell/ScriptedKeys.h"
 #include "shell/Shell.h"
 
 // The game as shell/main.cpp starts and runs it, for a set number of passes: the title
@@ -32,21 +32,24 @@ int main(int argc, char** argv) {
     std::cerr << "ostrevanne-pacing-game: no X display (is DISPLAY set?)\n";
     return 1;
   }
-  MusicTrack::soundEnabled = Platform::soundDeviceAvailable();
+  LiveMusic music;
   GameWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
                     sf::ContextSettings(0, 0, 0, 2, 0));
   if (!window.isOpen()) {
     std::cerr << "ostrevanne-pacing-game: cannot open the game window\n";
     return 1;
   }
-  Shell shell;
-
-  // --scripted-keys: held through Keys instead of the X server, to see what live reads cost.
+  // --scripted-keys: held in the scripted side instead of on the X server, to see what live
+  // reads cost.
   bool scripted = false;
   for (int i = 1; i < argc; ++i) {
     scripted = scripted || std::string(argv[i]) == "--scripted-keys";
   }
-  KeyHolder keys(scripted ? nullptr : display.display);
+  ScriptedKeys scriptedKeys;
+  LiveKeys liveKeys;
+  KeyHolder keys(scripted ? nullptr : display.display, scriptedKeys);
+  KeySource& keySource = keys.live() ? static_cast<KeySource&>(liveKeys) : scriptedKeys;
+  Shell shell(window, keySource, music);
   PacingRun run(passes);
   PacingRun::Clock::time_point firstPresented;
   for (int pass = 0; pass < passes && window.isOpen(); ++pass) {
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
     } else {
       keys.hold(stageOneKeysAt(pass - titlePasses));
     }
-    shell.pass(window);
+    shell.pass();
     run.passPresented();
     if (pass == 0) {
       firstPresented = window.pacer.start;

@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -9,9 +8,7 @@
 
 #include "bench/StageOneKeys.h"
 #include "shell/DisplayConnection.h"
-#include "shell/Keys.h"
-#include "shell/Shell.h"
-#include "tools/replay/OffscreenWindow.h"
+#include "shell/ScriptedGame.h"
 #include "tools/replay/Replay.h"
 
 // The game's per-tick costs without the drawing itself: every benchmark here runs into the
@@ -21,7 +18,7 @@
 
 namespace {
 
-using KeySet = std::bitset<sf::Keyboard::KeyCount>;
+using KeySet = KeyState;
 
 KeySet keySet(std::initializer_list<sf::Keyboard::Key> keys) {
   KeySet set;
@@ -48,34 +45,28 @@ std::vector<KeySet> stageOneKeys() {
   return ticks;
 }
 
-// The game started as the replay starts it: the shell on an offscreen window, keys scripted.
-struct Game {
-  Game() {
-    if (!display.isOpen() || !window.create()) {
-      return;
-    }
-    Keys::scripted = true;
-    Keys::held.reset();
-    shell = std::make_unique<Shell>();
-    window.setDrawing(false);
-  }
-  bool ready(benchmark::State& state) {
-    if (!shell) {
-      state.SkipWithError("no X display or no offscreen target (run under scripts/with-xvfb)");
-    }
-    return shell != nullptr;
-  }
+// The game as the replay runs it, its drawing dropped.
+struct Game : ScriptedGame {
+  Game() { window.setDrawing(false); }
   void enterStageOne() {
-    Keys::held = keySet({sf::Keyboard::Return});
-    shell->pass(window);
-    Keys::held.reset();
-    shell->pass(window);
+    pass(keySet({sf::Keyboard::Return}));
+    pass(KeySet());
   }
-
-  DisplayConnection display;
-  OffscreenWindow window;
-  std::unique_ptr<Shell> shell;
 };
+
+// None, with the benchmark skipped, without an X display or an offscreen target.
+std::unique_ptr<Game> startGame(benchmark::State& state) {
+  static const DisplayConnection display;
+  std::unique_ptr<Game> game;
+  if (display.isOpen()) {
+    game = std::make_unique<Game>();
+  }
+  if (!game || !game->ready()) {
+    state.SkipWithError("no X display or no offscreen target (run under scripts/with-xvfb)");
+    return nullptr;
+  }
+  return game;
+}
 
 // Stage one played by the benchmark's key cycle, with the enemy put back as it started
 // whenever the hero removes it, so that every tick measured has both actors.
@@ -83,7 +74,7 @@ struct StageOnePlay {
   explicit StageOnePlay(Level1& stage)
       : stage(stage), enemyAtStart(stage.enemy), keys(stageOneKeys()) {}
 
-  void holdNextKeys() { Keys::held = keys[tick++ % keys.size()]; }
+  const KeySet& nextKeys() { return keys[tick++ % keys.size()]; }
   void putEnemyBack() {
     if (stage.enemy.health == 0) {
       stage.enemy = enemyAtStart;
@@ -101,15 +92,14 @@ struct StageOnePlay {
 // One tick of stage one's simulation: the sword hit test and both actors' steps, as
 // Level1::update runs them. Every tick measured has both actors and the hit test.
 void StageOneTick(benchmark::State& state) {
-  Game game;
-  if (!game.ready(state)) {
+  const std::unique_ptr<Game> game = startGame(state);
+  if (!game) {
     return;
   }
-  game.enterStageOne();
-  StageOnePlay play(game.shell->stageOne);
+  game->enterStageOne();
+  StageOnePlay play(game->shell->stageOne);
   for (auto _ : state) {
-    play.holdNextKeys();
-    benchmark::DoNotOptimize(play.stage.update(game.window));
+    benchmark::DoNotOptimize(play.stage.update(game->window, play.nextKeys()));
     play.putEnemyBack();
   }
   state.counters["enemy_put_back"] = static_cast<double>(play.revived);
@@ -118,16 +108,16 @@ BENCHMARK(StageOneTick)->MeasureProcessCPUTime();
 
 // One tick of the title phase after the splash: the starfield, the rising title, the cliff.
 void TitleTick(benchmark::State& state) {
-  Game game;
-  if (!game.ready(state)) {
+  const std::unique_ptr<Game> game = startGame(state);
+  if (!game) {
     return;
   }
   for (int i = 0; i < Level0::kSplashTicks + 2; ++i) {
-    game.shell->pass(game.window);
+    game->pass(KeySet());
   }
-  Level0& title = game.shell->titleScreen;
+  Level0& title = game->shell->titleScreen;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(title.update(game.window));
+    benchmark::DoNotOptimize(title.update(game->window, KeySet()));
   }
 }
 BENCHMARK(TitleTick)->MeasureProcessCPUTime();
@@ -135,15 +125,14 @@ BENCHMARK(TitleTick)->MeasureProcessCPUTime();
 // A whole pass of the shell in stage one (events, clear, tile map, the level's tick, view,
 // display) with the drawing dropped: what the replay pays per pass before its trace.
 void StageOneShellPass(benchmark::State& state) {
-  Game game;
-  if (!game.ready(state)) {
+  const std::unique_ptr<Game> game = startGame(state);
+  if (!game) {
     return;
   }
-  game.enterStageOne();
-  StageOnePlay play(game.shell->stageOne);
+  game->enterStageOne();
+  StageOnePlay play(game->shell->stageOne);
   for (auto _ : state) {
-    play.holdNextKeys();
-    game.shell->pass(game.window);
+    game->pass(play.nextKeys());
     play.putEnemyBack();
   }
 }

@@ -1,7 +1,5 @@
 #include "levels/Level0.h"
 
-#include "shell/Keys.h"
-
 void Level0::load(sf::Texture&, sf::Texture&) {
   hasTileMap = false;
   starFrame = 0;
@@ -26,8 +24,8 @@ void Level0::load(sf::Texture&, sf::Texture&) {
   logoSprite.setTexture(logoTexture, false);
 }
 
-std::int32_t Level0::update(sf::RenderTarget& window) {
-  if (Keys::isDown(sf::Keyboard::Return)) {
+std::int32_t Level0::update(sf::RenderTarget& window, const KeyState& keys) {
+  if (keys.isDown(sf::Keyboard::Return)) {
     return 1;
   }
 

@@ -22,8 +22,11 @@ class Level0 : public Level {
   static constexpr float kStartY = 146.0f;
   static constexpr float kLoopStartSeconds = 8.556f;  // where the music's loop begins
 
+  // The title music's calls go to `music`, whichever side of the seam it is.
+  explicit Level0(MusicTrack& music) : titleMusic(music) {}
+
   void load(sf::Texture& heroTexture, sf::Texture& enemyTexture) override;
-  std::int32_t update(sf::RenderTarget& window) override;
+  std::int32_t update(sf::RenderTarget& window, const KeyState& keys) override;
   void unload() override;
 
   sf::Texture titleTexture;
@@ -34,7 +37,7 @@ class Level0 : public Level {
   sf::Sprite cliffSprite;
   sf::Sprite starsSprite;
   sf::Sprite logoSprite;
-  MusicTrack titleMusic;
+  MusicTrack& titleMusic;
   int titleTicks;
   int scrollPauseY;
   int splashTicks;

@@ -15,7 +15,7 @@ void Level1::load(sf::Texture& heroTexture, sf::Texture& enemyTexture) {
   hasTileMap = true;
   columnCount = kColumns;
   for (int c = 0; c < kColumns; ++c) {
-    for (int r = 0; r < Level::kRows; ++r) {
+    for (int r = 0; r < kRows; ++r) {
       tiles[c][r] = kMap[r][c];
     }
   }
@@ -41,8 +41,8 @@ void Level1::load(sf::Texture& heroTexture, sf::Texture& enemyTexture) {
   player.attackTicks = 14;
   player.attackLength = 14;
   player.attackTimer = 0;
-  for (int i = 0; i < 7; ++i) {
-    player.animations[i] = kHeroAnimations[i];
+  for (int i = 0; i < Player::kActions; ++i) {
+    player.animations[i] = Player::kAnimations[i];
   }
 
   enemy.setDefaults(enemyTexture);
@@ -59,7 +59,7 @@ void Level1::load(sf::Texture& heroTexture, sf::Texture& enemyTexture) {
   enemy.animations[0] = {0, 2, 20};
 }
 
-std::int32_t Level1::update(sf::RenderTarget& window) {
+std::int32_t Level1::update(sf::RenderTarget& window, const KeyState& keys) {
   if (enemy.health != 0) {
     // Everything the hit test reads is as last tick left it, so it looks at a copy taken
     // before anything moves this tick.
@@ -67,7 +67,7 @@ std::int32_t Level1::update(sf::RenderTarget& window) {
     swordHitTest(snapshot);
     enemy.step(window, columns);
   }
-  player.step(window, columns);
+  player.step(window, columns, keys);
   return -1;
 }
 

@@ -1,27 +1,18 @@
 #pragma once
 
-#include <SFML/Audio/Music.hpp>
 #include <SFML/System/Time.hpp>
-#include <optional>
 #include <string>
-#include <vector>
 
-// Where a level's music calls go: an sf::Music when the machine has a sound device, and
-// nothing at all when it has none (an sf::Music without a device makes OpenAL flood
-// stderr and spin a core). When `calls` is set, each call is also written down, which is
-// how the replay tool traces the music.
+// Where a level's music calls go.
+//   live:    LiveMusic (an sf::Music, or silence on a machine without a sound device)
+//   logging: MusicLog (writes each call down for the trace, and passes it on if asked)
 class MusicTrack {
  public:
-  MusicTrack();
+  virtual void openFromFile(const std::string& filename) = 0;
+  virtual void play() = 0;
+  virtual void stop() = 0;
+  virtual void setPlayingOffset(sf::Time offset) = 0;
 
-  void openFromFile(const std::string& filename);
-  void play();
-  void stop();
-  void setPlayingOffset(sf::Time offset);
-
-  // Decided once at start-up, before any level exists; off unless the game turns it on.
-  static bool soundEnabled;
-
-  std::optional<sf::Music> music;
-  std::vector<std::string>* calls = nullptr;
+ protected:
+  ~MusicTrack() = default;
 };

@@ -2,7 +2,11 @@
 
 #include <SFML/Graphics/VertexArray.hpp>
 
-Shell::Shell() : worldView(sf::FloatRect(0.0f, 0.0f, kWorldWidth, kWorldHeight)) {
+Shell::Shell(FrameTarget& frame, KeySource& keys, MusicTrack& music)
+    : frame(frame),
+      keySource(keys),
+      worldView(sf::FloatRect(0.0f, 0.0f, kWorldWidth, kWorldHeight)),
+      titleScreen(music) {
   levels.push_back(&titleScreen);
   levels.push_back(&stageOne);
   tileTexture.loadFromFile("img/tiles.png");
@@ -13,9 +17,42 @@ Shell::Shell() : worldView(sf::FloatRect(0.0f, 0.0f, kWorldWidth, kWorldHeight))
   currentIndex = 0;
 }
 
-void Shell::drawTileMap(sf::RenderTarget& window, const Level& level) {
-  // One draw call with the quads the tile sprite would give at each cell: each call costs
-  // Mesa's software renderer several microseconds of CPU, and a map has up to 240 cells.
+void Shell::pass() {
+  sf::Event event;
+  while (frame.pollEvent(event)) {
+    if (event.type == sf::Event::Closed) {
+      frame.close();
+    }
+  }
+  // Read once, after the events: every test of this pass sees the same keys.
+  const KeyState keys = keySource.read();
+  // A close does not end the pass: the rest still runs, on the closed window.
+  if (keys.isDown(sf::Keyboard::Escape)) {
+    frame.close();
+  }
+
+  frame.clear(sf::Color::Green);
+  Level& level = *levels[currentIndex];
+  if (level.hasTileMap) {
+    drawTileMap(frame.world(), level);
+  }
+
+  const std::int32_t next = level.update(frame.world(), keys);
+  // An index past the end of the list names no level: stay.
+  if (next >= 0 && next != currentIndex && next < static_cast<std::int32_t>(levels.size())) {
+    levels[currentIndex]->unload();
+    levels[next]->load(heroTexture, enemyTexture);
+    currentIndex = next;
+  }
+
+  // Set after the drawing, so the very first frame still shows the default 1:1 view.
+  frame.setView(worldView);
+  frame.display();
+}
+
+void Shell::drawTileMap(sf::RenderTarget& target, const Level& level) {
+  // One draw call with the quads the tile sprite would give at each cell, with the same
+  // pixels: a draw call has a fixed cost in the renderer, and a map has up to 240 cells.
   const sf::IntRect image = tileSprite.getTextureRect();
   const float width = static_cast<float>(image.width);
   const float height = static_cast<float>(image.height);
@@ -26,10 +63,10 @@ void Shell::drawTileMap(sf::RenderTarget& window, const Level& level) {
 
   sf::VertexArray quads(sf::Quads);
   for (std::int32_t c = 0; c < level.columnCount; ++c) {
-    for (int r = 0; r < Level::kRows; ++r) {
+    for (int r = 0; r < TileMap::kRows; ++r) {
       if (level.columns[c][r] != 0) {
-        const float x = static_cast<float>(Level::kCellSize * c);
-        const float y = static_cast<float>(Level::kCellSize * r);
+        const float x = static_cast<float>(TileMap::kCellSize * c);
+        const float y = static_cast<float>(TileMap::kCellSize * r);
         quads.append(sf::Vertex(sf::Vector2f(x, y), sf::Vector2f(left, top)));
         quads.append(sf::Vertex(sf::Vector2f(x, y + height), sf::Vector2f(left, bottom)));
         quads.append(sf::Vertex(sf::Vector2f(x + width, y + height), sf::Vector2f(right, bottom)));
@@ -37,5 +74,5 @@ void Shell::drawTileMap(sf::RenderTarget& window, const Level& level) {
       }
     }
   }
-  window.draw(quads, sf::RenderStates(&tileTexture));
+  target.draw(quads, sf::RenderStates(&tileTexture));
 }

@@ -3,34 +3,37 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
-#include <SFML/Window/Event.hpp>
 #include <cstdint>
 #include <vector>
 
 #include "levels/Level0.h"
 #include "levels/Level1.h"
-#include "shell/Keys.h"
+#include "shell/FrameTarget.h"
+#include "shell/KeySource.h"
 #include "shell/Level.h"
+#include "shell/MusicTrack.h"
 
-// Everything the game keeps for its whole run besides the window, in the order it is
-// made; members are destroyed in the reverse order. One call of `pass` is one tick of the
-// game and one presented frame.
+// Everything the game keeps for its whole run besides its seams, in the order it is made;
+// members are destroyed in the reverse order. One call of `pass` is one tick of the game
+// and one presented frame.
 //
-// `pass` runs on any window-like target: the game's sf::RenderWindow, or the replay's
-// offscreen one, which has the same isOpen/pollEvent/close/display.
+// The three seams (where the frame goes, where the keys come from, where the music calls
+// go) are chosen by whoever starts the game: shell/main.cpp for the live game,
+// ScriptedGame for the replay, the tests and the benchmarks.
 class Shell {
  public:
   static constexpr int kWorldWidth = 256;
   static constexpr int kWorldHeight = 240;
 
-  // Start-up from the world view on; the window exists already.
-  Shell();
+  // Start-up from the world view on; the frame target exists already.
+  Shell(FrameTarget& frame, KeySource& keys, MusicTrack& music);
 
-  template <class Window>
-  void pass(Window& window);
+  void pass();
 
-  void drawTileMap(sf::RenderTarget& window, const Level& level);
+  void drawTileMap(sf::RenderTarget& target, const Level& level);
 
+  FrameTarget& frame;
+  KeySource& keySource;
   sf::View worldView;
   std::vector<Level*> levels;
   Level0 titleScreen;
@@ -41,35 +44,3 @@ class Shell {
   sf::Texture enemyTexture;
   std::int32_t currentIndex;
 };
-
-template <class Window>
-void Shell::pass(Window& window) {
-  sf::Event event;
-  while (window.pollEvent(event)) {
-    if (event.type == sf::Event::Closed) {
-      window.close();
-    }
-  }
-  // A close does not end the pass: the rest still runs, on the closed window.
-  if (Keys::isDown(sf::Keyboard::Escape)) {
-    window.close();
-  }
-
-  window.clear(sf::Color::Green);
-  Level& level = *levels[currentIndex];
-  if (level.hasTileMap) {
-    drawTileMap(window, level);
-  }
-
-  const std::int32_t next = level.update(window);
-  // An index past the end of the list names no level: stay.
-  if (next >= 0 && next != currentIndex && next < static_cast<std::int32_t>(levels.size())) {
-    levels[currentIndex]->unload();
-    levels[next]->load(heroTexture, enemyTexture);
-    currentIndex = next;
-  }
-
-  // Set after the drawing, so the very first frame still shows the default 1:1 view.
-  window.setView(worldView);
-  window.display();
-}

@@ -2,8 +2,8 @@
 
 #include "shell/DisplayConnection.h"
 #include "shell/GameWindow.h"
-#include "shell/MusicTrack.h"
-#include "shell/Platform.h"
+#include "shell/LiveKeys.h"
+#include "shell/LiveMusic.h"
 #include "shell/Shell.h"
 
 int main() {
@@ -13,23 +13,23 @@ int main() {
     return 1;
   }
   // Without a sound device no audio object is made at all, and the game plays silent.
-  MusicTrack::soundEnabled = Platform::soundDeviceAvailable();
-  if (!MusicTrack::soundEnabled) {
+  LiveMusic music;
+  if (music.silent()) {
     std::cerr << "ostrevanne: no sound device; playing without sound\n";
   }
 
-  // Paced by its own display() to 60 passes a second (see GameWindow), not by
-  // setFramerateLimit.
   GameWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
                     sf::ContextSettings(0, 0, 0, 2, 0));
   if (!window.isOpen()) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return 1;
   }
+  LiveKeys keys;
 
-  Shell shell;
+  // The live side of every seam, chosen here.
+  Shell shell(window, keys, music);
   while (window.isOpen()) {
-    shell.pass(window);
+    shell.pass();
   }
   return 0;
 }

@@ -51,11 +51,11 @@ struct Hero {
 
   // One tick with exactly these keys held.
   void tick(const std::vector<Key>& keys = {}) {
-    holdKeys({});
+    KeyState held;
     for (Key key : keys) {
-      Keys::held.set(key);
+      held.set(key);
     }
-    p.step(testTarget(), columns);
+    p.step(testTarget(), columns, held);
   }
   void ticks(int count, const std::vector<Key>& keys = {}) {
     for (int i = 0; i < count; ++i) {
@@ -84,10 +84,7 @@ struct Hero {
   Player& p;
 };
 
-class PlayerTest : public ::testing::Test {
- protected:
-  void TearDown() override { holdKeys({}); }
-};
+class PlayerTest : public ::testing::Test {};
 class PlayerJump : public PlayerTest {};
 class PlayerCrouch : public PlayerTest {};
 class PlayerThrust : public PlayerTest {};

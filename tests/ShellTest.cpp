@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "shell/MusicLog.h"
+#include "shell/OffscreenWindow.h"
+#include "shell/ScriptedKeys.h"
 #include "shell/Shell.h"
-#include "tools/replay/OffscreenWindow.h"
 
 // The shell seen from levels of the tests' own: each writes its calls into a shared log
 // and draws a rectangle of its own colour, so frames have content without any picture file.
@@ -29,7 +31,7 @@ class LoggedWindow : public OffscreenWindow {
  public:
   explicit LoggedWindow(Log& log) : log(log) {}
 
-  bool pollEvent(sf::Event& event) {
+  bool pollEvent(sf::Event& event) override {
     if (events.empty()) {
       return false;
     }
@@ -37,21 +39,21 @@ class LoggedWindow : public OffscreenWindow {
     events.pop_front();
     return true;
   }
-  void close() {
+  void close() override {
     log.push_back("close");
     OffscreenWindow::close();
   }
-  void clear(const sf::Color& colour) {
+  void clear(const sf::Color& colour) override {
     log.push_back(colour == sf::Color::Green ? "clear green" : "clear other");
     OffscreenWindow::clear(colour);
   }
-  void setView(const sf::View& view) {
+  void setView(const sf::View& view) override {
     const sf::Vector2f size = view.getSize();
     log.push_back("view " + std::to_string(static_cast<int>(size.x)) + "x" +
                   std::to_string(static_cast<int>(size.y)));
     OffscreenWindow::setView(view);
   }
-  void display() {
+  void display() override {
     log.push_back("display");
     OffscreenWindow::display();
   }
@@ -73,7 +75,7 @@ class TestLevel : public Level {
       columns = map->columns;
     }
   }
-  std::int32_t update(sf::RenderTarget& window) override {
+  std::int32_t update(sf::RenderTarget& window, const KeyState&) override {
     log.push_back(name + ".update");
     if (drawing.width > 0) {
       sf::RectangleShape shape({drawing.width, drawing.height});
@@ -98,9 +100,8 @@ class TestLevel : public Level {
 class ShellTest : public ::testing::Test {
  protected:
   ShellTest() {
-    holdKeys({});
     window.create();
-    shell = std::make_unique<Shell>();
+    shell = std::make_unique<Shell>(window, keys, music);
     sf::Image tile;
     tile.create(16, 16, kTileColour);
     shell->tileTexture.loadFromImage(tile);
@@ -116,15 +117,17 @@ class ShellTest : public ::testing::Test {
   }
 
   void pass(std::initializer_list<sf::Keyboard::Key> keys = {}) {
-    holdKeys(keys);
-    shell->pass(window);
+    this->keys.held = keysOf(keys);
+    shell->pass();
   }
 
   sf::Image frame() const { return window.getTexture().copyToImage(); }
 
-  HeldDisplay heldDisplay;
+  bool displayHeld = (holdDisplayOpen(), true);
   Log log;
   LoggedWindow window{log};
+  ScriptedKeys keys;
+  MusicLog music;
   std::unique_ptr<Shell> shell;
   TestLevel a{"a", log};
   TestLevel b{"b", log};
@@ -350,13 +353,11 @@ TEST_P(ShellCloseTest, ClosesOnEscapeOrACloseRequestAndStillRunsThePass) {
   }
   a.drawing = {0, 0, 8, 8};
   a.result = 1;
-  Keys::scripted = true;
-  Keys::held.reset();
   for (sf::Keyboard::Key key : param.keys) {
-    Keys::held.set(key);
+    keys.held.set(key);
   }
 
-  shell->pass(window);
+  shell->pass();
   EXPECT_TRUE(window.events.empty());
   EXPECT_EQ(window.isOpen(), !param.closes);
   Log expected{"clear green", "a.update", "a.unload", "b.load", "view 256x240", "display"};
@@ -392,8 +393,8 @@ TEST_F(ShellTest, FirstFrameIsDrawnOneToOneAndLaterFramesTwoToOne) {
   class Corner : public TestLevel {
    public:
     using TestLevel::TestLevel;
-    std::int32_t update(sf::RenderTarget& window) override {
-      TestLevel::update(window);
+    std::int32_t update(sf::RenderTarget& window, const KeyState& keys) override {
+      TestLevel::update(window, keys);
       sf::RectangleShape pixel({1, 1});
       pixel.setPosition(255, 239);
       pixel.setFillColor(kCornerColour);

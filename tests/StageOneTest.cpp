@@ -428,7 +428,7 @@ TEST(StageOneUpdate, TheHitTestReadsLastTicksBoxes) {
   stage.enemy.boxBottom = 208;
   ASSERT_LT(stage.enemy.y, 64.0f);
 
-  EXPECT_EQ(stage.update(game.window), -1);
+  EXPECT_EQ(stage.update(game.window, KeyState()), -1);
   EXPECT_EQ(stage.enemy.health, 0);
   EXPECT_TRUE(stage.enemy.swordOverlap);
   EXPECT_LT(stage.enemy.boxBottom, 64) << "this tick's step computed the box where it stands";
@@ -456,10 +456,9 @@ TEST(StageOneUpdate, StaysOnStageOneThroughTheKill) {
   for (const ScriptLine& line : script.lines) {
     for (std::uint32_t n = 0; n < line.count; ++n) {
       ++tick;
-      Keys::held = line.keys;
       if (game.shell->currentIndex == 0) {
-        game.shell->pass(game.window);
-      } else if (stage.update(game.window) != -1) {
+        game.pass(line.keys);
+      } else if (stage.update(game.window, line.keys) != -1) {
         ticksNotStaying.push_back(tick);
       }
     }
@@ -468,11 +467,12 @@ TEST(StageOneUpdate, StaysOnStageOneThroughTheKill) {
   EXPECT_EQ(stage.enemy.health, 0) << "the script kills the enemy";
 
   // Every key at once, the one that leaves the title screen among them.
-  holdKeys({sf::Keyboard::Return, sf::Keyboard::Escape, sf::Keyboard::A, sf::Keyboard::S,
-            sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Down});
+  const KeyState all =
+      keysOf({sf::Keyboard::Return, sf::Keyboard::Escape, sf::Keyboard::A, sf::Keyboard::S,
+              sf::Keyboard::Left, sf::Keyboard::Right, sf::Keyboard::Down});
   for (int i = 0; i < 20; ++i) {
     ++tick;
-    if (stage.update(game.window) != -1) {
+    if (stage.update(game.window, all) != -1) {
       ticksNotStaying.push_back(tick);
     }
   }

@@ -9,42 +9,33 @@
 #include <vector>
 
 #include "shell/DisplayConnection.h"
-#include "shell/Keys.h"
+#include "shell/KeyState.h"
+#include "shell/ScriptedGame.h"
 #include "shell/Shell.h"
-#include "tools/replay/OffscreenWindow.h"
 
 // A bare Xvfb resets when its last client leaves and refuses whoever connects meanwhile;
 // one connection held for the whole test program keeps a test's closing window from
 // breaking the next test's.
-struct HeldDisplay {
-  HeldDisplay() { static const DisplayConnection display; }
-};
-
-// Holds exactly the given keys for every read until the next call.
-inline void holdKeys(std::initializer_list<sf::Keyboard::Key> keys) {
-  Keys::scripted = true;
-  Keys::held.reset();
-  for (sf::Keyboard::Key key : keys) {
-    Keys::held.set(key);
-  }
+inline void holdDisplayOpen() {
+  static const DisplayConnection display;
 }
 
-// The whole game, started as the program starts it, driven pass by pass with scripted
-// keys into the replay's offscreen window. Music calls of each pass land in `music`.
-struct GameHarness {
-  GameHarness() {
-    HeldDisplay();
-    holdKeys({});
-    window.create();
-    shell = std::make_unique<Shell>();
-    shell->titleScreen.titleMusic.calls = &music;
+// Exactly these keys, held for one pass.
+inline KeyState keysOf(std::initializer_list<sf::Keyboard::Key> keys) {
+  KeyState state;
+  for (sf::Keyboard::Key key : keys) {
+    state.set(key);
   }
+  return state;
+}
 
-  void pass(std::initializer_list<sf::Keyboard::Key> keys = {}) {
-    holdKeys(keys);
-    music.clear();
-    shell->pass(window);
-  }
+// The whole game, driven pass by pass with the keys given; `music.calls` holds the music
+// calls of the last pass.
+struct GameHarness : ScriptedGame {
+  GameHarness() { holdDisplayOpen(); }
+
+  using ScriptedGame::pass;
+  void pass(std::initializer_list<sf::Keyboard::Key> keys = {}) { pass(keysOf(keys)); }
 
   void passes(int count, std::initializer_list<sf::Keyboard::Key> keys = {}) {
     for (int i = 0; i < count; ++i) {
@@ -56,10 +47,6 @@ struct GameHarness {
   void enterStageOne() { pass({sf::Keyboard::Return}); }
 
   Level1& stage() { return shell->stageOne; }
-
-  OffscreenWindow window;
-  std::unique_ptr<Shell> shell;
-  std::vector<std::string> music;
 };
 
 // A small room for actor tests, drawn as text rows from the top: '#' is 1 (solid), a digit
@@ -68,7 +55,7 @@ struct TileFixture {
   TileFixture(std::initializer_list<const char*> rows) {
     int r = 0;
     for (const char* row : rows) {
-      for (int c = 0; row[c] != '\0' && c < 16 && r < 15; ++c) {
+      for (int c = 0; row[c] != '\0' && c < TileMap::kColumns && r < TileMap::kRows; ++c) {
         const char ch = row[c];
         cells[c][r] = ch == '#' ? 1 : (ch >= '0' && ch <= '9' ? ch - '0' : 0);
       }
@@ -79,13 +66,13 @@ struct TileFixture {
     }
   }
 
-  std::int32_t cells[16][15] = {};
-  std::vector<std::int32_t*> columns;
+  std::int32_t cells[TileMap::kColumns][TileMap::kRows] = {};
+  TileMap::Columns columns;
 };
 
 // A render target for actor steps that draw.
 inline sf::RenderTexture& testTarget() {
-  HeldDisplay();
+  holdDisplayOpen();
   static sf::RenderTexture target;
   static bool made = target.create(256, 240);
   (void)made;
@@ -96,7 +83,7 @@ inline sf::RenderTexture& testTarget() {
 // of `floor` is a solid cell of that row, from column 0.
 struct FloorRoom : TileFixture {
   explicit FloorRoom(const char* floor = "################") : TileFixture({}) {
-    for (int c = 0; c < 16 && floor[c] != '\0'; ++c) {
+    for (int c = 0; c < TileMap::kColumns && floor[c] != '\0'; ++c) {
       cells[c][12] = floor[c] == '#' ? 1 : 0;
     }
   }
@@ -112,10 +99,10 @@ inline const FloorRoom& floorRoom() {
 // lands outside what was allocated, which the sanitizer build reports.
 struct TightGrid {
   explicit TightGrid(const TileFixture& room) {
-    columns.reserve(16);
+    columns.reserve(TileMap::kColumns);
     for (const auto& source : room.cells) {
-      blocks.emplace_back(new std::int32_t[15]);
-      std::copy(source, source + 15, blocks.back().get());
+      blocks.emplace_back(new std::int32_t[TileMap::kRows]);
+      std::copy(source, source + TileMap::kRows, blocks.back().get());
       columns.push_back(blocks.back().get());
     }
   }

@@ -103,7 +103,6 @@ class TitleScreenTest : public ::testing::Test {
     return game.window.getTexture().copyToImage().getPixel(2 * x + 1, 2 * y + 1);
   }
 
-  HeldDisplay heldDisplay;
   GameHarness game;
   int passesRun = 0;
 };
@@ -119,7 +118,7 @@ TEST_F(TitleScreenTest, FollowsItsTimetableThroughThreeRestarts) {
     const bool matches =
         t.splashTicks == want.splashTicks && t.titleTicks == want.titleTicks &&
         t.starDelay == want.starDelay && t.starFrame == want.starFrame && t.titleY == want.titleY &&
-        game.music == want.music && t.titleX == 20 && t.scrollPauseY == 53 &&
+        game.music.calls == want.music && t.titleX == 20 && t.scrollPauseY == 53 &&
         game.shell->currentIndex == 0 &&
         (p < kFirstTitlePass || (rect == sf::IntRect(256 * want.starFrame, 0, 256, 240) &&
                                  t.titleSprite.getPosition() == sf::Vector2f(20.0f, want.titleY)));
@@ -130,11 +129,11 @@ TEST_F(TitleScreenTest, FollowsItsTimetableThroughThreeRestarts) {
                     << want.starDelay << "), starFrame " << t.starFrame << " (want "
                     << want.starFrame << "), titleY " << t.titleY << " (want " << want.titleY
                     << "), title at " << t.titleSprite.getPosition().y << ", stars at " << rect.left
-                    << ", " << game.music.size() << " music calls (want " << want.music.size()
+                    << ", " << game.music.calls.size() << " music calls (want " << want.music.size()
                     << ")";
       return;
     }
-    restarts += game.music == kRestartCalls;
+    restarts += game.music.calls == kRestartCalls;
   }
   EXPECT_EQ(restarts, 3);
 }
@@ -148,10 +147,10 @@ TEST_F(TitleScreenTest, TitleRestsAtExactly53AndComesBackAtItsStartOnTick4048) {
   EXPECT_EQ(title().titleY, 52.75f);
   passesTo(kFirstTitlePass - 1 + 4047);
   EXPECT_EQ(title().titleY, -311.0f);
-  EXPECT_TRUE(game.music.empty());
+  EXPECT_TRUE(game.music.calls.empty());
 
   passesTo(kFirstTitlePass - 1 + 4048);
-  EXPECT_EQ(game.music, kRestartCalls);
+  EXPECT_EQ(game.music.calls, kRestartCalls);
   EXPECT_EQ(title().titleTicks, 519);
   EXPECT_EQ(title().titleSprite.getPosition(), sf::Vector2f(20.0f, 146.0f));
   passesTo(kFirstTitlePass - 1 + 4049);
@@ -219,7 +218,7 @@ TEST_P(TitleReturnTest, ReturnLeavesForStageOneDrawingNothing) {
 
   game.pass({sf::Keyboard::Return});
   EXPECT_EQ(game.shell->currentIndex, 1);
-  EXPECT_EQ(game.music, Calls{"stop"});  // the unload's, and nothing else
+  EXPECT_EQ(game.music.calls, Calls{"stop"});  // the unload's, and nothing else
   const sf::Image frame = game.window.getTexture().copyToImage();
   bool green = true;
   for (unsigned y = 0; y < frame.getSize().y && green; ++y) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "levels/Level0.h"
-#include "shell/MusicTrack.h"
+#include "shell/LiveMusic.h"
 
 namespace {
 
@@ -118,9 +118,8 @@ TEST(MusicRestart, PlaysOnFromTheLoopStartAfterStopOffsetPlay) {
   std::remove(recording.c_str());
 
   {
-    MusicTrack::soundEnabled = true;
-    MusicTrack music;
-    ASSERT_TRUE(music.music.has_value());
+    LiveMusic music;
+    ASSERT_FALSE(music.silent()) << "the wave driver gives a sound device";
     music.openFromFile(piece);
     music.play();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -130,7 +129,6 @@ TEST(MusicRestart, PlaysOnFromTheLoopStartAfterStopOffsetPlay) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     music.stop();
   }
-  MusicTrack::soundEnabled = false;
 
   // The device closes with the last audio object, which completes the file.
   const std::vector<float> heard = readRecording(recording);

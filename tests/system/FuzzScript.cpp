@@ -36,7 +36,7 @@ std::string written(const Script& script) {
   for (const ScriptLine& line : script.lines) {
     text += std::to_string(line.count);
     for (const auto& [name, key] : kKeys) {
-      if (line.keys.test(key)) {
+      if (line.keys.isDown(key)) {
         text += ' ';
         text += name;
       }
@@ -105,7 +105,7 @@ void checkAccepted(const Script& script, const std::string& input) {
     expect(digits != std::string::npos &&
                count.substr(digits) == std::to_string(script.lines[i].count),
            "a count other than its digits spell", input);
-    std::bitset<sf::Keyboard::KeyCount> named;
+    KeyState named;
     for (std::size_t k = 1; k < words[i].size(); ++k) {
       for (const auto& [name, key] : kKeys) {
         if (words[i][k] == name) {

@@ -5,9 +5,7 @@
 #include <sstream>
 
 #include "shell/DisplayConnection.h"
-#include "shell/Keys.h"
-#include "shell/Shell.h"
-#include "tools/replay/OffscreenWindow.h"
+#include "shell/ScriptedGame.h"
 #include "tools/replay/Trace.h"
 
 namespace {
@@ -29,7 +27,6 @@ bool parseTick(const std::string& text, std::uint64_t& tick) {
 }  // namespace
 
 bool Replay::parseArguments(int argc, char** argv) {
-  bool haveScript = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     std::string shot;
@@ -62,6 +59,10 @@ bool Replay::parseArguments(int argc, char** argv) {
     shots.emplace(tick, shot.substr(eq + 1));
   }
 
+  return true;
+}
+
+bool Replay::readScript() {
   std::string text;
   if (haveScript && scriptPath != "-") {
     // Read with stdio: a stream reading a folder throws from inside its buffer.
@@ -98,40 +99,21 @@ int Replay::run(std::FILE* out) {
     error = "cannot run: no X display (is DISPLAY set?); the pictures live in OpenGL textures";
     return kCannotRun;
   }
-  Keys::scripted = true;
-  Keys::held.reset();
-
-  OffscreenWindow window;
-  if (!window.create()) {
+  ScriptedGame game;
+  if (!game.ready()) {
     error = "cannot run: no offscreen render target";
     return kCannotRun;
   }
-  Shell shell;
-  std::vector<std::string> musicCalls;
-  shell.titleScreen.titleMusic.calls = &musicCalls;
 
   Trace trace;
   std::uint64_t tick = 0;
   for (const ScriptLine& line : script.lines) {
-    for (std::uint32_t n = 0; n < line.count; ++n) {
-      if (!window.isOpen()) {
-        break;
-      }
-      Keys::held = line.keys;
-      musicCalls.clear();
-      window.setDrawing(shots.count(tick + 1) != 0);
-      const Level* current = shell.levels[shell.currentIndex];
-      shell.pass(window);
+    for (std::uint32_t n = 0; n < line.count && game.window.isOpen(); ++n) {
+      game.window.setDrawing(shots.count(tick + 1) != 0);
+      const Level* ran = game.shell->levels[game.shell->currentIndex];
+      game.pass(line.keys);
       ++tick;
-
-      trace.beginRecord(tick, shell.currentIndex, window.isOpen());
-      if (current == &shell.titleScreen) {
-        trace.title(shell.titleScreen, musicCalls);
-      } else if (current == &shell.stageOne) {
-        trace.player(shell.stageOne.player);
-        trace.enemy(shell.stageOne.enemy);
-      }
-      trace.endRecord();
+      trace.pass(tick, *game.shell, ran, game.window.isOpen(), game.music.calls);
       if (trace.text.size() > (1u << 16)) {
         std::fwrite(trace.text.data(), 1, trace.text.size(), out);
         trace.text.clear();
@@ -139,7 +121,7 @@ int Replay::run(std::FILE* out) {
 
       auto [first, last] = shots.equal_range(tick);
       if (first != last) {
-        const sf::Image frame = window.getTexture().copyToImage();
+        const sf::Image frame = game.window.getTexture().copyToImage();
         for (auto it = first; it != last; ++it) {
           if (!frame.saveToFile(it->second)) {
             std::cerr << "ostrevanne-replay: cannot write " << it->second << "\n";

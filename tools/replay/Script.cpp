@@ -1,16 +1,8 @@
 #include "tools/replay/Script.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace {
-
-const std::pair<const char*, sf::Keyboard::Key> kKeyNames[] = {
-    {"Return", sf::Keyboard::Return}, {"Escape", sf::Keyboard::Escape},
-    {"A", sf::Keyboard::A},           {"S", sf::Keyboard::S},
-    {"Left", sf::Keyboard::Left},     {"Right", sf::Keyboard::Right},
-    {"Down", sf::Keyboard::Down},
-};
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -99,7 +91,7 @@ bool Script::parse(const std::string& text) {
     ScriptLine parsed{static_cast<std::uint32_t>(count), {}};
     for (std::size_t k = 1; k < words.size(); ++k) {
       bool known = false;
-      for (const auto& [name, key] : kKeyNames) {
+      for (const auto& [name, key] : kGameKeys) {
         if (words[k] == name) {
           parsed.keys.set(key);
           known = true;

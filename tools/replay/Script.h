@@ -1,15 +1,15 @@
 #pragma once
 
-#include <SFML/Window/Keyboard.hpp>
-#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "shell/KeyState.h"
+
 // A replay script: one line per run of passes, "COUNT [KEY ...]".
 struct ScriptLine {
   std::uint32_t count;
-  std::bitset<sf::Keyboard::KeyCount> keys;
+  KeyState keys;
 };
 
 struct Script {

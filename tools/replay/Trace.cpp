@@ -5,6 +5,7 @@
 #include "actors/Enemy.h"
 #include "actors/Player.h"
 #include "levels/Level0.h"
+#include "shell/Shell.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ void appendInt(std::string& text, std::int64_t value) {
 }
 
 }  // namespace
+
+void Trace::pass(std::uint64_t tick, const Shell& shell, const Level* ran, bool open,
+                 const std::vector<std::string>& musicCalls) {
+  beginRecord(tick, shell.currentIndex, open);
+  if (ran == &shell.titleScreen) {
+    title(shell.titleScreen, musicCalls);
+  } else if (ran == &shell.stageOne) {
+    player(shell.stageOne.player);
+    enemy(shell.stageOne.enemy);
+  }
+  endRecord();
+}
 
 void Trace::key(const char* name) {
   if (!first) {

@@ -6,13 +6,20 @@
 
 class Actor;
 class Enemy;
+class Level;
 class Level0;
 class Player;
+class Shell;
 
 // Writes the replay's JSON records: one object per pass, fields by their names in the
 // game's code.
 class Trace {
  public:
+  // The record of pass `tick`: `ran` is the level that ran it (the one current before it),
+  // `musicCalls` the pass's music calls.
+  void pass(std::uint64_t tick, const Shell& shell, const Level* ran, bool open,
+            const std::vector<std::string>& musicCalls);
+
   void beginRecord(std::uint64_t tick, std::int32_t level, bool open);
   void title(const Level0& titleScreen, const std::vector<std::string>& musicCalls);
   void player(const Player& player);

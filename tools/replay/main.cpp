@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
   Replay replay;
-  if (!replay.parseArguments(argc, argv)) {
+  if (!replay.parseArguments(argc, argv) || !replay.readScript()) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
     return Replay::kBadInput;
   }

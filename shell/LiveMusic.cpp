@@ -1,0 +1,46 @@
+#include "shell/LiveMusic.h"
+
+#include <AL/alc.h>
+
+namespace {
+
+bool soundDeviceAvailable() {
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    return false;
+  }
+  alcCloseDevice(device);
+  return true;
+}
+
+}  // namespace
+
+LiveMusic::LiveMusic() {
+  if (soundDeviceAvailable()) {
+    music.emplace();
+  }
+}
+
+void LiveMusic::openFromFile(const std::string& filename) {
+  if (music) {
+    music->openFromFile(filename);
+  }
+}
+
+void LiveMusic::play() {
+  if (music) {
+    music->play();
+  }
+}
+
+void LiveMusic::stop() {
+  if (music) {
+    music->stop();
+  }
+}
+
+void LiveMusic::setPlayingOffset(sf::Time offset) {
+  if (music) {
+    music->setPlayingOffset(offset);
+  }
+}
