@@ -1,27 +1,56 @@
 #pragma once
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include "shell/FramePacer.h"
 #include "shell/FrameTarget.h"
 
-// The live side of the frame target: the game's window, whose display() also waits for the
-// pass's deadline. The pacer takes the place of the window's own frame-rate limit, whose
-// sleeps overshoot and run the game slow.
+// The live side of the frame target: the game's window.
+//
+// At 512x480 the world is drawn straight into the window, two window pixels a world pixel.
+// At any other size (a resized window, --scale, full screen) the world is drawn at its own
+// size into a 256x240 texture, which display() then shows once, unblended, at the largest
+// whole scale that fits, centred on black: every world pixel a square of k x k.
+//
+// display() also waits for the pass's deadline (FramePacer), in place of the window's own
+// frame-rate limit, whose sleeps overshoot and run the game slow. The window tracks its
+// focus, and F11 toggles full screen; no other event acts here.
 class GameWindow : public FrameTarget, public sf::RenderWindow {
  public:
-  using sf::RenderWindow::RenderWindow;
+  static constexpr unsigned kDirectWidth = 512;
+  static constexpr unsigned kDirectHeight = 480;
+
+  // Where the world's picture goes in a window of `size`: its top-left corner and scale.
+  struct Picture {
+    float scale;
+    sf::Vector2f origin;
+  };
+  static Picture fit(sf::Vector2u size);
+
+  // Opens the window at `windowedSize`, or full screen in the desktop's mode; false when
+  // no window opened.
+  bool open(sf::Vector2u windowedSize, bool fullScreen);
 
   bool isOpen() const override { return sf::RenderWindow::isOpen(); }
-  bool pollEvent(sf::Event& event) override { return sf::RenderWindow::pollEvent(event); }
+  bool pollEvent(sf::Event& event) override;
   void close() override { sf::RenderWindow::close(); }
-  void clear(const sf::Color& colour) override { sf::RenderWindow::clear(colour); }
-  sf::RenderTarget& world() override { return *this; }
-  void setView(const sf::View& view) override { sf::RenderWindow::setView(view); }
-  void display() override {
-    sf::RenderWindow::display();
-    pacer.wait();
-  }
+  void clear(const sf::Color& colour) override;
+  sf::RenderTarget& world() override;
+  void setView(const sf::View& view) override;
+  void display() override;
 
+  void toggleFullScreen();
+
+  bool focused = false;
+  bool fullScreen = false;
+  bool direct = true;            // the world goes straight into the window
+  sf::Vector2u windowedSize;     // the size to come back to from full screen
+  sf::RenderTexture worldImage;  // the world at its own size, when not direct
   FramePacer pacer;
+
+ private:
+  bool create(bool fullScreen);
+  void layOut();
 };

@@ -1,9 +1,25 @@
 #include "shell/LiveKeys.h"
 
+#include "shell/GameWindow.h"
+
+LiveKeys::LiveKeys(const GameWindow& window, const KeyboardLayout& layout)
+    : window(window), layout(layout) {}
+
 KeyState LiveKeys::read() {
-  KeyState keys;
+  if (!window.focused) {
+    return KeyState();
+  }
+  KeyState keyboard;
   for (const GameKey& k : kGameKeys) {
-    keys.set(k.key, sf::Keyboard::isKeyPressed(k.key));
+    keyboard.set(k.key, layout.isDown(k.key));
+  }
+  return combine(true, keyboard, Gamepad::readFirst());
+}
+
+KeyState LiveKeys::combine(bool focused, const KeyState& keyboard, const Gamepad::State& pad) {
+  KeyState keys;
+  if (focused) {
+    keys.held = keyboard.held | Gamepad::keys(pad).held;
   }
   return keys;
 }

@@ -25,7 +25,7 @@ void Shell::pass() {
     }
   }
   // Read once, after the events: every test of this pass sees the same keys.
-  const KeyState keys = keySource.read();
+  keys = keySource.read();
   // A close does not end the pass: the rest still runs, on the closed window.
   if (keys.isDown(sf::Keyboard::Escape)) {
     frame.close();

@@ -43,4 +43,5 @@ class Shell {
   sf::Texture heroTexture;
   sf::Texture enemyTexture;
   std::int32_t currentIndex;
+  KeyState keys;  // the keys of the last pass, as read after its events
 };

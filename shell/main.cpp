@@ -1,35 +1,107 @@
+#include <ctime>
 #include <iostream>
+#include <optional>
 
 #include "shell/DisplayConnection.h"
 #include "shell/GameWindow.h"
+#include "shell/KeyboardLayout.h"
 #include "shell/LiveKeys.h"
 #include "shell/LiveMusic.h"
+#include "shell/MusicLog.h"
+#include "shell/Options.h"
+#include "shell/ReplayKeys.h"
+#include "shell/Script.h"
+#include "shell/SessionLog.h"
 #include "shell/Shell.h"
 
-int main() {
+namespace {
+
+constexpr int kCannotRun = 1;
+constexpr int kBadInput = 2;
+
+int badInput(const std::string& what) {
+  std::cerr << "ostrevanne: " << what << "\n";
+  return kBadInput;
+}
+
+std::string utcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Everything the player typed is checked before a window, a display or a sound device
+  // is touched.
+  Options options;
+  if (!options.parse(argc, argv)) {
+    return badInput(options.error + " (see ostrevanne --help)");
+  }
+  if (options.help) {
+    std::cout << Options::usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "ostrevanne " OSTREVANNE_VERSION "\n";
+    return 0;
+  }
+  Script script;
+  if (!options.replayPath.empty() && !script.load(options.replayPath)) {
+    return badInput("--replay: " + script.error);
+  }
+  SessionLog session;
+  if (!options.recordPath.empty() && !session.openRecording(options.recordPath, utcNow())) {
+    return badInput(session.error);
+  }
+  if (!options.tracePath.empty() && !session.openTrace(options.tracePath)) {
+    return badInput(session.error);
+  }
+
   const DisplayConnection display;
   if (!display.isOpen()) {
     std::cerr << "ostrevanne: cannot open the game window: no X display (is DISPLAY set?)\n";
-    return 1;
+    return kCannotRun;
   }
   // Without a sound device no audio object is made at all, and the game plays silent.
-  LiveMusic music;
-  if (music.silent()) {
+  LiveMusic liveMusic;
+  if (liveMusic.silent()) {
     std::cerr << "ostrevanne: no sound device; playing without sound\n";
   }
+  // Every music call is also written down, for the trace.
+  MusicLog music(&liveMusic);
 
-  GameWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
-                    sf::ContextSettings(0, 0, 0, 2, 0));
-  if (!window.isOpen()) {
+  GameWindow window;
+  const unsigned scale = options.scale;
+  const sf::Vector2u size =
+      scale == 0 ? sf::Vector2u(GameWindow::kDirectWidth, GameWindow::kDirectHeight)
+                 : sf::Vector2u(scale * Shell::kWorldWidth, scale * Shell::kWorldHeight);
+  if (!window.open(size, options.fullScreen)) {
     std::cerr << "ostrevanne: cannot open the game window\n";
-    return 1;
+    return kCannotRun;
   }
-  LiveKeys keys;
+  const KeyboardLayout layout(display.display);
+  LiveKeys player(window, layout);
+  std::optional<ReplayKeys> replay;
+  if (!options.replayPath.empty()) {
+    replay.emplace(script, player);
+  }
 
   // The live side of every seam, chosen here.
-  Shell shell(window, keys, music);
-  while (window.isOpen()) {
+  Shell shell(window, replay ? static_cast<KeySource&>(*replay) : player, music);
+  while (window.isOpen() && !(replay && replay->finished())) {
+    const Level* ran = shell.levels[shell.currentIndex];
+    music.calls.clear();
     shell.pass();
+    session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
+  }
+  if (!session.finish()) {
+    std::cerr << "ostrevanne: " << session.error << "\n";
+    return kCannotRun;
   }
   return 0;
 }

@@ -16,8 +16,8 @@
 
 #include "TestSupport.h"
 #include "levels/Level1.h"
-#include "tools/replay/Script.h"
-#include "tools/replay/Trace.h"
+#include "shell/Script.h"
+#include "shell/Trace.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "tools/replay/Script.h"
+#include "shell/Script.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "shell/DisplayConnection.h"
 #include "shell/ScriptedGame.h"
-#include "tools/replay/Trace.h"
+#include "shell/Trace.h"
 
 namespace {
 
@@ -63,34 +63,18 @@ bool Replay::parseArguments(int argc, char** argv) {
 }
 
 bool Replay::readScript() {
-  std::string text;
+  bool read;
   if (haveScript && scriptPath != "-") {
-    // Read with stdio: a stream reading a folder throws from inside its buffer.
-    std::FILE* file = std::fopen(scriptPath.c_str(), "rb");
-    bool readable = file != nullptr;
-    if (file) {
-      char buffer[1 << 16];
-      std::size_t got;
-      while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-      }
-      readable = !std::ferror(file);
-      std::fclose(file);
-    }
-    if (!readable) {
-      error = "cannot read script \"" + scriptPath + "\"";
-      return false;
-    }
+    read = script.load(scriptPath);
   } else {
     std::ostringstream all;
     all << std::cin.rdbuf();
-    text = all.str();
+    read = script.parse(all.str());
   }
-  if (!script.parse(text)) {
+  if (!read) {
     error = script.error;
-    return false;
   }
-  return true;
+  return read;
 }
 
 int Replay::run(std::FILE* out) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/replay/Script.h"
+#include "shell/Script.h"
 
 // The replay tool: the game's own shell, levels and actors driven by a script, drawn into
 // an offscreen target, traced after every pass.

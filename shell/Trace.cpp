@@ -1,4 +1,4 @@
-#include "tools/replay/Trace.h"
+#include "shell/Trace.h"
 
 #include <charconv>
 

@@ -17,6 +17,8 @@ struct Script {
 
   // Reads the whole text; on a fault returns false with `error` naming the line.
   bool parse(const std::string& text);
+  // Reads and parses the file at `path`; on a fault returns false with `error` saying what.
+  bool load(const std::string& path);
 
   std::vector<ScriptLine> lines;
   std::string error;

@@ -1,4 +1,4 @@
-#include "tools/replay/Script.h"
+#include "shell/Script.h"
 
 #include <cstdio>
 
@@ -105,4 +105,26 @@ bool Script::parse(const std::string& text) {
     lines.push_back(parsed);
   }
   return true;
+}
+
+bool Script::load(const std::string& path) {
+  // Read with stdio: a stream reading a folder throws from inside its buffer.
+  std::string text;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  bool readable = file != nullptr;
+  if (file) {
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+      text.append(buffer, got);
+    }
+    readable = !std::ferror(file);
+    std::fclose(file);
+  }
+  if (!readable) {
+    lines.clear();
+    error = "cannot read script \"" + path + "\"";
+    return false;
+  }
+  return parse(text);
 }

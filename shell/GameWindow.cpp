@@ -1,0 +1,138 @@
+#include "shell/GameWindow.h"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <algorithm>
+#include <cmath>
+
+#include "shell/Shell.h"
+
+namespace {
+
+const char* const kTitle = "Ostrevanne";
+
+}  // namespace
+
+GameWindow::Picture GameWindow::fit(sf::Vector2u size) {
+  const float across = static_cast<float>(size.x) / Shell::kWorldWidth;
+  const float down = static_cast<float>(size.y) / Shell::kWorldHeight;
+  float scale = std::min(across, down);
+  // Whole scales keep every world pixel square; only a window smaller than the world
+  // itself gets a fractional one.
+  if (scale >= 1.0f) {
+    scale = std::floor(scale);
+  }
+  const float left = std::floor((static_cast<float>(size.x) - scale * Shell::kWorldWidth) / 2);
+  const float top = std::floor((static_cast<float>(size.y) - scale * Shell::kWorldHeight) / 2);
+  return {scale, {std::max(left, 0.0f), std::max(top, 0.0f)}};
+}
+
+bool GameWindow::open(sf::Vector2u size, bool startFullScreen) {
+  windowedSize = size;
+  if (!worldImage.create(Shell::kWorldWidth, Shell::kWorldHeight)) {
+    return false;
+  }
+  // Before the shell first sets the world view, a target shows its default view: 1:1 with
+  // the window's pixels. The world image starts with the view that gives the same picture
+  // as a 512x480 window's default view, scaled.
+  worldImage.setView(sf::View(sf::FloatRect(0, 0, kDirectWidth, kDirectHeight)));
+  return create(startFullScreen);
+}
+
+bool GameWindow::create(bool full) {
+  const sf::ContextSettings settings(0, 0, 0, 2, 0);
+  if (full) {
+    sf::RenderWindow::create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen,
+                             settings);
+  } else {
+    sf::RenderWindow::create(sf::VideoMode(windowedSize.x, windowedSize.y, 32), kTitle,
+                             sf::Style::Default, settings);
+  }
+  fullScreen = full;
+  if (!sf::RenderWindow::isOpen()) {
+    return false;
+  }
+  focused = hasFocus();
+  layOut();
+  return true;
+}
+
+void GameWindow::toggleFullScreen() {
+  if (!fullScreen) {
+    windowedSize = getSize();
+  }
+  const sf::View view = worldImage.getView();
+  // A new window in the same GL context group: the textures live on.
+  if (!create(!fullScreen)) {
+    return;
+  }
+  setView(view);
+}
+
+void GameWindow::layOut() {
+  const sf::Vector2u size = getSize();
+  const bool wasDirect = direct;
+  direct = size.x == kDirectWidth && size.y == kDirectHeight;
+  if (direct && !wasDirect) {
+    sf::RenderWindow::setView(worldImage.getView());
+  }
+}
+
+bool GameWindow::pollEvent(sf::Event& event) {
+  if (!sf::RenderWindow::pollEvent(event)) {
+    return false;
+  }
+  switch (event.type) {
+    case sf::Event::GainedFocus:
+      focused = true;
+      break;
+    case sf::Event::LostFocus:
+      focused = false;
+      break;
+    case sf::Event::Resized:
+      layOut();
+      break;
+    case sf::Event::KeyPressed:
+      if (event.key.code == sf::Keyboard::F11) {
+        toggleFullScreen();
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+sf::RenderTarget& GameWindow::world() {
+  if (direct) {
+    return *this;
+  }
+  return worldImage;
+}
+
+void GameWindow::clear(const sf::Color& colour) {
+  world().clear(colour);
+}
+
+void GameWindow::setView(const sf::View& view) {
+  worldImage.setView(view);
+  if (direct) {
+    sf::RenderWindow::setView(view);
+  }
+}
+
+void GameWindow::display() {
+  if (!direct) {
+    worldImage.display();
+    const sf::Vector2u size = getSize();
+    const Picture picture = fit(size);
+    sf::RenderWindow::setView(
+        sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
+    sf::RenderWindow::clear(sf::Color::Black);
+    sf::Sprite image(worldImage.getTexture());
+    image.setScale(picture.scale, picture.scale);
+    image.setPosition(picture.origin);
+    sf::RenderWindow::draw(image, sf::RenderStates(sf::BlendNone));
+  }
+  sf::RenderWindow::display();
+  pacer.wait();
+}

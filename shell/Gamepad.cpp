@@ -1,0 +1,38 @@
+#include "shell/Gamepad.h"
+
+Gamepad::State Gamepad::readFirst() {
+  State pad;
+  for (unsigned j = 0; j < sf::Joystick::Count; ++j) {
+    if (!sf::Joystick::isConnected(j)) {
+      continue;
+    }
+    pad.connected = true;
+    const unsigned buttons = sf::Joystick::getButtonCount(j);
+    for (unsigned b = 0; b < buttons && b < sf::Joystick::ButtonCount; ++b) {
+      pad.buttons[b] = sf::Joystick::isButtonPressed(j, b);
+    }
+    const auto axis = [j](sf::Joystick::Axis a) {
+      return sf::Joystick::hasAxis(j, a) ? sf::Joystick::getAxisPosition(j, a) : 0.0f;
+    };
+    pad.x = axis(sf::Joystick::X);
+    pad.y = axis(sf::Joystick::Y);
+    pad.povX = axis(sf::Joystick::PovX);
+    pad.povY = axis(sf::Joystick::PovY);
+    break;
+  }
+  return pad;
+}
+
+KeyState Gamepad::keys(const State& pad) {
+  KeyState keys;
+  if (!pad.connected) {
+    return keys;
+  }
+  keys.set(sf::Keyboard::Left, pad.povX < -kPastHalfWay || pad.x < -kPastHalfWay);
+  keys.set(sf::Keyboard::Right, pad.povX > kPastHalfWay || pad.x > kPastHalfWay);
+  keys.set(sf::Keyboard::Down, pad.povY > kPastHalfWay || pad.y > kPastHalfWay);
+  keys.set(sf::Keyboard::S, pad.buttons[kJumpButton]);
+  keys.set(sf::Keyboard::A, pad.buttons[kThrustButton]);
+  keys.set(sf::Keyboard::Return, pad.buttons[kStartButton]);
+  return keys;
+}

@@ -1,0 +1,53 @@
+#include "shell/KeyboardLayout.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+
+namespace {
+
+// The keycode whose XKB name is `name` (four characters at most), or kNoKey.
+int keycodeNamed(Display* display, const char* name) {
+  XkbDescPtr keyboard = XkbGetKeyboard(display, XkbKeyNamesMask, XkbUseCoreKbd);
+  if (!keyboard) {
+    return KeyboardLayout::kNoKey;
+  }
+  int found = KeyboardLayout::kNoKey;
+  if (keyboard->names && keyboard->names->keys) {
+    for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code) {
+      if (std::strncmp(keyboard->names->keys[code].name, name, XkbKeyNameLength) == 0) {
+        found = code;
+        break;
+      }
+    }
+  }
+  XkbFreeKeyboard(keyboard, 0, True);
+  return found;
+}
+
+int fallbackFor(Display* display, KeySym letter, const char* place) {
+  if (!display || XKeysymToKeycode(display, letter) != 0) {
+    return KeyboardLayout::kNoKey;
+  }
+  return keycodeNamed(display, place);
+}
+
+}  // namespace
+
+KeyboardLayout::KeyboardLayout(_XDisplay* display)
+    : display(display),
+      physicalA(fallbackFor(display, XK_a, "AC01")),
+      physicalS(fallbackFor(display, XK_s, "AC02")) {}
+
+bool KeyboardLayout::isDown(sf::Keyboard::Key key) const {
+  const int physical =
+      key == sf::Keyboard::A ? physicalA : (key == sf::Keyboard::S ? physicalS : kNoKey);
+  if (physical == kNoKey) {
+    return sf::Keyboard::isKeyPressed(key);
+  }
+  char keys[32];
+  XQueryKeymap(display, keys);
+  return (keys[physical / 8] & (1 << (physical % 8))) != 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <SFML/Window/Keyboard.hpp>
+
+struct _XDisplay;
+
+// Finds the keys the game's letters are on. SFML looks a letter key up by its Latin symbol,
+// and a layout without Latin letters (a single Cyrillic or Greek one) has no key with it:
+// there A and S are taken at the physical place of A and S on a standard keyboard (the XKB
+// key names AC01 and AC02). A layout that has the letters keeps them where they are, as on
+// AZERTY. Escape, Return and the arrows are the same on every layout.
+class KeyboardLayout {
+ public:
+  static constexpr int kNoKey = 0;  // X keycodes start at 8
+
+  // Looks the layout up once, when the game starts.
+  explicit KeyboardLayout(_XDisplay* display);
+
+  // Whether `key` is down now: through SFML, or at its physical place where the layout has
+  // no key with its letter.
+  bool isDown(sf::Keyboard::Key key) const;
+
+  _XDisplay* display;
+  int physicalA = kNoKey;  // an X keycode, or kNoKey while SFML finds the letter
+  int physicalS = kNoKey;
+};

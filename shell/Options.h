@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The game's command line. Read before anything else is touched, so that a bad option is
+// answered the same with or without a display.
+struct Options {
+  static constexpr unsigned kMaxScale = 8;
+
+  // False, with `error` naming the option, on anything it does not know.
+  bool parse(int argc, char** argv);
+  static std::string usage();
+
+  std::string recordPath;  // empty: none
+  std::string tracePath;
+  std::string replayPath;
+  bool fullScreen = false;
+  unsigned scale = 0;  // 0: the window of 512x480
+  bool help = false;
+  bool version = false;
+  std::string error;
+};

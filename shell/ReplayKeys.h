@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shell/KeySource.h"
+#include "shell/Script.h"
+
+// The keys of a script played in the live window (--replay): one script pass a read, and
+// nothing from the player but Escape, which still ends the game early.
+class ReplayKeys : public KeySource {
+ public:
+  ReplayKeys(const Script& script, KeySource& player);
+
+  // True once every pass of the script has been read.
+  bool finished() const { return line >= script.lines.size(); }
+
+  KeyState read() override;
+
+  const Script& script;
+  KeySource& player;
+  std::size_t line = 0;
+  std::uint32_t passOfLine = 0;
+};
