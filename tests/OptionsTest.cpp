@@ -1,0 +1,103 @@
+// The game's command line: what each option sets, and the one-line errors for what it does
+// not know, given before anything else is touched.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/Options.h"
+
+namespace {
+
+struct Parsed {
+  bool ok;
+  Options options;
+};
+
+Parsed parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "ostrevanne");
+  std::vector<char*> argv;
+  for (std::string& arg : args) {
+    argv.push_back(arg.data());
+  }
+  Parsed result{false, {}};
+  result.ok = result.options.parse(static_cast<int>(argv.size()), argv.data());
+  return result;
+}
+
+TEST(Options, NoneGivesTheDefinedGame) {
+  const Parsed p = parse({});
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.options.scale, 0u);
+  EXPECT_FALSE(p.options.fullScreen);
+  EXPECT_TRUE(p.options.recordPath.empty());
+  EXPECT_TRUE(p.options.tracePath.empty());
+  EXPECT_TRUE(p.options.replayPath.empty());
+}
+
+TEST(Options, EachOptionInBothSpellings) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--record", "r.txt", "--trace", "t.jsonl", "--replay", "p.txt",
+                                 "--scale", "3", "--fullscreen"},
+        std::vector<std::string>{"--record=r.txt", "--trace=t.jsonl", "--replay=p.txt",
+                                 "--scale=3", "--fullscreen"}}) {
+    SCOPED_TRACE(args[0]);
+    const Parsed p = parse(args);
+    ASSERT_TRUE(p.ok) << p.options.error;
+    EXPECT_EQ(p.options.recordPath, "r.txt");
+    EXPECT_EQ(p.options.tracePath, "t.jsonl");
+    EXPECT_EQ(p.options.replayPath, "p.txt");
+    EXPECT_EQ(p.options.scale, 3u);
+    EXPECT_TRUE(p.options.fullScreen);
+  }
+  EXPECT_TRUE(parse({"--help"}).options.help);
+  EXPECT_TRUE(parse({"--version"}).options.version);
+  EXPECT_EQ(parse({"--scale", "1"}).options.scale, 1u);
+  EXPECT_EQ(parse({"--scale", "8"}).options.scale, 8u);
+  // A value that looks like an option is still the value: "--record --trace" records there.
+  EXPECT_EQ(parse({"--record", "--trace"}).options.recordPath, "--trace");
+}
+
+TEST(Options, BadInputIsNamedInOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"-h"}, "unknown option \"-h\""},
+      {{"script.txt"}, "unknown option \"script.txt\""},
+      {{"--scale", "0"}, "--scale \"0\" is not a whole number from 1 to 8"},
+      {{"--scale", "9"}, "--scale \"9\" is not a whole number from 1 to 8"},
+      {{"--scale", "x"}, "--scale \"x\" is not a whole number from 1 to 8"},
+      {{"--scale", "03"}, "--scale \"03\" is not a whole number from 1 to 8"},
+      {{"--scale", "-2"}, "--scale \"-2\" is not a whole number from 1 to 8"},
+      {{"--scale"}, "--scale needs a value"},
+      {{"--record"}, "--record needs a value"},
+      {{"--trace="}, "--trace needs a value"},
+      {{"--help=1"}, "--help takes no value"},
+      {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const Parsed p = parse(c.args);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.options.error, c.error);
+  }
+  // However long the word, the message stays one short line.
+  const Parsed p = parse({"--" + std::string(5000, 'x') + "\n"});
+  EXPECT_FALSE(p.ok);
+  EXPECT_LT(p.options.error.size(), 80u);
+  EXPECT_EQ(p.options.error.find('\n'), std::string::npos);
+}
+
+TEST(Options, UsageNamesEveryOption) {
+  const std::string usage = Options::usage();
+  for (const char* option : {"--record FILE", "--trace FILE", "--replay FILE", "--fullscreen",
+                             "--scale N", "--help", "--version"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
