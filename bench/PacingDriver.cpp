@@ -144,6 +144,52 @@ void row(const char* name, double empty, double game, const char* unit, const ch
               target, met ? "ok" : "MISSED");
 }
 
+// The game in its 512x480 window beside the game full screen, one after the other in each
+// round: what the full-screen picture costs over the window's.
+int compareFullScreen(const std::string& game, int passes, int titlePasses, int rounds) {
+  std::map<std::string, std::vector<double>> windowRuns;
+  std::map<std::string, std::vector<double>> fullRuns;
+  Figures windowRun;
+  Figures fullRun;
+  const std::vector<std::string> command = {game, "--passes", std::to_string(passes),
+                                            "--title-passes", std::to_string(titlePasses)};
+  std::vector<std::string> fullCommand = command;
+  fullCommand.push_back("--fullscreen");
+  for (int round = 0; round < rounds; ++round) {
+    if (!runMeasured(command, windowRun) || !runMeasured(fullCommand, fullRun)) {
+      return 1;
+    }
+    for (const auto& [name, value] : windowRun.numbers) {
+      windowRuns[name].push_back(value);
+    }
+    for (const auto& [name, value] : fullRun.numbers) {
+      fullRuns[name].push_back(value);
+    }
+  }
+  const auto windowFigure = [&](const char* name) { return median(windowRuns[name]); };
+  const auto fullFigure = [&](const char* name) { return median(fullRuns[name]); };
+
+  std::printf("%d passes of the game in its window, then full screen%s; %s; keys %s\n", passes,
+              rounds > 1 ? (", median of " + std::to_string(rounds) + " rounds").c_str() : "",
+              fullRun.words["renderer"].c_str(), fullRun.words["keys"].c_str());
+  std::printf("  %-30s %10s %10s %-3s %7s   %-24s\n", "", windowRun.words["window"].c_str(),
+              fullRun.words["window"].c_str(), "", "ratio", "target");
+  row("passes/s, mean", windowFigure("all.rate"), fullFigure("all.rate"), "", "60.0 +/- 0.1",
+      fullFigure("all.rate") >= 59.9 && fullFigure("all.rate") <= 60.1, false);
+  row("pass interval, p99", windowFigure("all.p99_ms"), fullFigure("all.p99_ms"), "ms",
+      "<= 17.5 ms", fullFigure("all.p99_ms") <= 17.5, false);
+  row("pass interval, worst", windowFigure("all.worst_ms"), fullFigure("all.worst_ms"), "ms", "",
+      true, false);
+  for (const char* phase : {"title", "stage"}) {
+    const std::string name = std::string(phase) + ".cpu_ms";
+    const double window = windowFigure(name.c_str());
+    const double full = fullFigure(name.c_str());
+    row(std::string(phase) == "title" ? "CPU per pass, title phase" : "CPU per pass, stage one",
+        window, full, "ms", "<= 1.3x the window", full <= 1.3 * window, true);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,11 +204,18 @@ int main(int argc, char** argv) {
       titlePasses + PacingRun::kSettlePasses + 2 > passes) {
     std::fprintf(stderr,
                  "usage: ostrevanne-pacing [--passes N] [--title-passes M] [--startup-runs K]"
-                 " [--rounds R]\n  (M + 32 <= N; each figure is the median of R rounds)\n");
+                 " [--rounds R] [--compare-fullscreen]\n  (M + 32 <= N; each figure is the median of R"
+                 " rounds; --compare-fullscreen: the game in its window beside the game full"
+                 " screen)\n");
     return 2;
   }
   const std::string game = OSTREVANNE_PACING_GAME;
   const std::string empty = OSTREVANNE_PACING_EMPTY;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--compare-fullscreen") {
+      return compareFullScreen(game, passes, titlePasses, rounds);
+    }
+  }
 
   // Start-up alone: short runs, alternating, so that a warm file cache favours neither.
   std::map<std::string, std::vector<double>> emptyRuns;

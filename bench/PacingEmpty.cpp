@@ -1,24 +1,26 @@
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/OpenGL.hpp>
 #include <SFML/Window/Event.hpp>
 #include <cstdio>
 
 #include "bench/PacingRun.h"
-#include "shell/GameWindow.h"
+#include "shell/FramePacer.h"
 
-// The floor the game is measured against: the game's window with its settings and its
-// pacer, cleared and presented, nothing else.
+// The floor the game is measured against: a window as the game opens its own, with the
+// game's pacer, cleared and presented, nothing else.
 int main(int argc, char** argv) {
   int passes = 1800;
   if (!readIntOption(argc, argv, "passes", passes)) {
     std::fprintf(stderr, "usage: ostrevanne-pacing-empty [--passes N]\n");
     return 2;
   }
-  GameWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
+  sf::RenderWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
                     sf::ContextSettings(0, 0, 0, 2, 0));
   if (!window.isOpen()) {
     std::fprintf(stderr, "ostrevanne-pacing-empty: cannot open the window\n");
     return 1;
   }
+  FramePacer pacer;
   PacingRun run(passes);
   // The pacer restarts its count after a stall, so its start is taken after the first pass.
   PacingRun::Clock::time_point firstPresented;
@@ -28,9 +30,10 @@ int main(int argc, char** argv) {
     }
     window.clear(sf::Color::Green);
     window.display();
+    pacer.wait();
     run.passPresented();
     if (pass == 0) {
-      firstPresented = window.pacer.start;
+      firstPresented = pacer.start;
     }
   }
   PacingRun::reportStartup(firstPresented);

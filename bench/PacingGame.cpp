@@ -8,6 +8,7 @@
 #include "bench/StageOneKeys.h"
 #include "shell/DisplayConnection.h"
 #include "shell/GameWindow.h"
+#include "shell/KeyboardLayout.h"
 #include "shell/LiveKeys.h"
 #include "shell/LiveMusic.h"
 #include "shell/ScriptedKeys.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
       !readIntOption(argc, argv, "title-passes", titlePasses)) {
     std::fprintf(stderr,
                  "usage: ostrevanne-pacing-game [--passes N] [--title-passes M] "
-                 "[--scripted-keys]\n");
+                 "[--scripted-keys] [--fullscreen]\n");
     return 2;
   }
 
@@ -32,21 +33,23 @@ int main(int argc, char** argv) {
     std::cerr << "ostrevanne-pacing-game: no X display (is DISPLAY set?)\n";
     return 1;
   }
+  // --scripted-keys: held in the scripted side instead of on the X server, to see what live
+  // reads cost. --fullscreen: the game full screen in the desktop's mode.
+  bool scripted = false;
+  bool fullScreen = false;
+  for (int i = 1; i < argc; ++i) {
+    scripted = scripted || std::string(argv[i]) == "--scripted-keys";
+    fullScreen = fullScreen || std::string(argv[i]) == "--fullscreen";
+  }
   LiveMusic music;
-  GameWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
-                    sf::ContextSettings(0, 0, 0, 2, 0));
-  if (!window.isOpen()) {
+  GameWindow window;
+  if (!window.open({GameWindow::kDirectWidth, GameWindow::kDirectHeight}, fullScreen)) {
     std::cerr << "ostrevanne-pacing-game: cannot open the game window\n";
     return 1;
   }
-  // --scripted-keys: held in the scripted side instead of on the X server, to see what live
-  // reads cost.
-  bool scripted = false;
-  for (int i = 1; i < argc; ++i) {
-    scripted = scripted || std::string(argv[i]) == "--scripted-keys";
-  }
   ScriptedKeys scriptedKeys;
-  LiveKeys liveKeys;
+  const KeyboardLayout layout(display.display);
+  LiveKeys liveKeys(window, layout);
   KeyHolder keys(scripted ? nullptr : display.display, scriptedKeys);
   KeySource& keySource = keys.live() ? static_cast<KeySource&>(liveKeys) : scriptedKeys;
   Shell shell(window, keySource, music);
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
   keys.hold({});
 
   std::printf("keys %s\n", keys.live() ? "live" : "scripted");
+  std::printf("window %ux%u\n", window.getSize().x, window.getSize().y);
   std::printf("stage_one_reached %d\n", shell.currentIndex == 1 ? 1 : 0);
   // Where the keys took the hero: the same for live and scripted keys when every key
   // change reached the server before its pass.
