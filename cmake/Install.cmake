@@ -51,9 +51,9 @@ install(SCRIPT "${PROJECT_SOURCE_DIR}/tools/install/DesktopEntry.cmake" COMPONEN
 install(FILES "${PROJECT_BINARY_DIR}/install/ostrevanne.desktop"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT game)
 
-# The icons are drawn by the art tool; install those that exist.
+# The icons are drawn by the art tool.
 foreach(size 64 256)
   install(FILES "${PROJECT_SOURCE_DIR}/icons/ostrevanne-${size}.png"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
-    RENAME ostrevanne.png COMPONENT game OPTIONAL)
+    RENAME ostrevanne.png COMPONENT game)
 endforeach()
