@@ -69,8 +69,8 @@ struct Star {
 
 std::vector<Star> placeStars() {
   std::vector<Star> stars;
-  const sf::Color tints[] = {colour::white, colour::white, colour::starBlue,
-                             colour::starBlue, colour::starGold};
+  const sf::Color tints[] = {colour::white, colour::white, colour::starBlue, colour::starBlue,
+                             colour::starGold};
   for (std::uint32_t attempt = 0; static_cast<int>(stars.size()) < starCount; ++attempt) {
     const std::uint32_t noise = mix(attempt * 0x9e3779b9u ^ noiseKey);
     const int x = 2 + static_cast<int>(noise % (skyWidth - 4));
