@@ -403,7 +403,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"NoSuchLength", "a4:3 a4:4.", 7, "no length"},
                       Fault{"NoSuchPattern", "$nothing", 7, "no pattern"},
                       Fault{"TiedRest", "r:1~", 7, "rest cannot be tied"},
-                      Fault{"DutyOutOfRange", "duty=99 a4:1", 7, "duty"}),
+                      Fault{"DutyOutOfRange", "duty=99 a4:1", 7, "duty"},
+                      Fault{"NoSuchDirective", "pan=3 a4:1", 7, "no directive 'pan'"},
+                      Fault{"NoteWithoutLength", "a4 a4:1", 7, "'a4' is not a note"},
+                      Fault{"LoudnessNotANumber", "a4:1@loud", 7, "'loud' is not a number"},
+                      Fault{"DottedThirtySecond", "a4:32. a4:2", 7, "dotted 32nd"},
+                      Fault{"NoSuchNoteName", "h4:1", 7, "'h4' is not a note name"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
 // The same for every statement of a score: lines `first` to `last` of the tiny score (its
