@@ -34,7 +34,7 @@ configure_file("${PROJECT_SOURCE_DIR}/tools/install/ostrevanne.in"
 install(TARGETS ostrevanne RUNTIME DESTINATION "${OSTREVANNE_INSTALL_PROGRAM_DIR}" COMPONENT game)
 install(PROGRAMS "${PROJECT_BINARY_DIR}/install/ostrevanne" DESTINATION "${CMAKE_INSTALL_BINDIR}"
   COMPONENT game)
-# Whatever pictures and music the tree holds at install time.
+# The pictures and the music, as committed.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/img/" DESTINATION "${OSTREVANNE_INSTALL_DATA_DIR}/img"
   COMPONENT game FILES_MATCHING PATTERN "*.png")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/music/"
