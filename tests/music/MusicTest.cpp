@@ -379,19 +379,22 @@ struct Fault {
   const char* words;
 };
 
+void expectFault(const std::string& text, int line, const std::string& words) {
+  try {
+    music::parseScore(text, "tiny");
+    FAIL() << "accepted:\n" << text;
+  } catch (const std::runtime_error& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("tiny:" + std::to_string(line) + ":"), std::string::npos) << message;
+    EXPECT_NE(message.find(words), std::string::npos) << message;
+  }
+}
+
 class MusicScoreFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(MusicScoreFault, IsReportedWithItsLine) {
   const Fault& fault = GetParam();
-  try {
-    music::parseScore(tinyScore("voice v pulse", fault.intro, "a4:1"), "tiny");
-    FAIL() << "accepted";
-  } catch (const std::runtime_error& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("tiny:" + std::to_string(fault.line) + ":"), std::string::npos)
-        << message;
-    EXPECT_NE(message.find(fault.words), std::string::npos) << message;
-  }
+  expectFault(tinyScore("voice v pulse", fault.intro, "a4:1"), fault.line, fault.words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -437,15 +440,7 @@ TEST_P(MusicScoreStatementFault, IsReportedWithItsLine) {
       text += line + "\n";
     }
   }
-  try {
-    music::parseScore(text, "tiny");
-    FAIL() << "accepted:\n" << text;
-  } catch (const std::runtime_error& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("tiny:" + std::to_string(fault.line) + ":"), std::string::npos)
-        << message;
-    EXPECT_NE(message.find(fault.words), std::string::npos) << message;
-  }
+  expectFault(text, fault.line, fault.words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
