@@ -34,7 +34,7 @@ configure_file("${PROJECT_SOURCE_DIR}/tools/install/ostrevanne.in"
 install(TARGETS ostrevanne RUNTIME DESTINATION "${OSTREVANNE_INSTALL_PROGRAM_DIR}" COMPONENT game)
 install(PROGRAMS "${PROJECT_BINARY_DIR}/install/ostrevanne" DESTINATION "${CMAKE_INSTALL_BINDIR}"
   COMPONENT game)
-# Whatever pictures and music the tree holds at install time.
+# The pictures and the music, as committed.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/img/" DESTINATION "${OSTREVANNE_INSTALL_DATA_DIR}/img"
   COMPONENT game FILES_MATCHING PATTERN "*.png")
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/music/"
@@ -51,9 +51,9 @@ install(SCRIPT "${PROJECT_SOURCE_DIR}/tools/install/DesktopEntry.cmake" COMPONEN
 install(FILES "${PROJECT_BINARY_DIR}/install/ostrevanne.desktop"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT game)
 
-# The icons are drawn by the art tool; install those that exist.
+# The icons are drawn by the art tool.
 foreach(size 64 256)
   install(FILES "${PROJECT_SOURCE_DIR}/icons/ostrevanne-${size}.png"
     DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
-    RENAME ostrevanne.png COMPONENT game OPTIONAL)
+    RENAME ostrevanne.png COMPONENT game)
 endforeach()

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -378,19 +379,22 @@ struct Fault {
   const char* words;
 };
 
+void expectFault(const std::string& text, int line, const std::string& words) {
+  try {
+    music::parseScore(text, "tiny");
+    FAIL() << "accepted:\n" << text;
+  } catch (const std::runtime_error& e) {
+    const std::string message = e.what();
+    EXPECT_NE(message.find("tiny:" + std::to_string(line) + ":"), std::string::npos) << message;
+    EXPECT_NE(message.find(words), std::string::npos) << message;
+  }
+}
+
 class MusicScoreFault : public ::testing::TestWithParam<Fault> {};
 
 TEST_P(MusicScoreFault, IsReportedWithItsLine) {
   const Fault& fault = GetParam();
-  try {
-    music::parseScore(tinyScore("voice v pulse", fault.intro, "a4:1"), "tiny");
-    FAIL() << "accepted";
-  } catch (const std::runtime_error& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("tiny:" + std::to_string(fault.line) + ":"), std::string::npos)
-        << message;
-    EXPECT_NE(message.find(fault.words), std::string::npos) << message;
-  }
+  expectFault(tinyScore("voice v pulse", fault.intro, "a4:1"), fault.line, fault.words);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -402,14 +406,114 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"NoSuchLength", "a4:3 a4:4.", 7, "no length"},
                       Fault{"NoSuchPattern", "$nothing", 7, "no pattern"},
                       Fault{"TiedRest", "r:1~", 7, "rest cannot be tied"},
-                      Fault{"DutyOutOfRange", "duty=99 a4:1", 7, "duty"}),
+                      Fault{"DutyOutOfRange", "duty=99 a4:1", 7, "duty"},
+                      Fault{"NoSuchDirective", "pan=3 a4:1", 7, "no directive 'pan'"},
+                      Fault{"NoteWithoutLength", "a4 a4:1", 7, "'a4' is not a note"},
+                      Fault{"LoudnessNotANumber", "a4:1@loud", 7, "'loud' is not a number"},
+                      Fault{"DottedThirtySecond", "a4:32. a4:2", 7, "dotted 32nd"},
+                      Fault{"NoSuchNoteName", "h4:1", 7, "'h4' is not a note name"}),
     [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
 
-TEST(MusicScoreFaults, LoopShorterThanItsMarksIsReported) {
-  const std::string text =
-      "loop 2 6 9\nlength 8\nfade 7.5\nvoice v pulse\nsection intro\n"
-      "bar 4/4\nv r:1\nsection loop\nbar 4/4\nv r:1\nbar 4/4\nv r:1\n";
-  EXPECT_THROW(music::parseScore(text, "tiny"), std::runtime_error);
+// The same for every statement of a score: lines `first` to `last` of the tiny score (its
+// lines 1 to 12: loop, length, fade, voice v, section intro, bar, v, section loop, bar, v,
+// bar, v) are replaced by `text`, and the fault is reported on `line`.
+struct StatementFault {
+  const char* name;
+  int first;
+  int last;
+  const char* text;
+  int line;
+  const char* words;
+};
+
+class MusicScoreStatementFault : public ::testing::TestWithParam<StatementFault> {};
+
+TEST_P(MusicScoreStatementFault, IsReportedWithItsLine) {
+  const StatementFault& fault = GetParam();
+  std::istringstream in(tinyScore("voice v pulse", "a4:1", "a4:1"));
+  std::string text, line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (number == fault.first) {
+      text += std::string(fault.text) + "\n";
+    }
+    if (number < fault.first || number > fault.last) {
+      text += line + "\n";
+    }
+  }
+  expectFault(text, fault.line, fault.words);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bad, MusicScoreStatementFault,
+    ::testing::Values(
+        StatementFault{"LoopValues", 1, 1, "loop 2 6", 1, "'loop' takes 3 values"},
+        StatementFault{"LoopNotANumber", 1, 1, "loop 2 six 8", 1, "'six' is not a number"},
+        StatementFault{"LoopBackwards", 1, 1, "loop 6 2 8", 1, "must end after it starts"},
+        StatementFault{"LoopWithoutBeats", 1, 1, "loop 2 6 0", 1, "hold some beats"},
+        StatementFault{"LoopShorterThanItsMarks", 1, 1, "loop 2 6 9", 9,
+                       "holds 8.000000 beats, not the 9 its marks"},
+        StatementFault{"IntroPastTheLoopStart", 1, 1, "loop 1.9 6 8", 6, "intro is too long"},
+        StatementFault{"NoLoop", 1, 1, "# none", 12, "needs 'loop START END BEATS'"},
+        StatementFault{"NoLength", 2, 2, "length 0", 12, "and 'length SECONDS'"},
+        StatementFault{"LengthValues", 2, 2, "length 8 9", 2, "'length' takes 1 values"},
+        StatementFault{"FadeValues", 3, 3, "fade", 3, "'fade' takes 1 values"},
+        StatementFault{"FadeBeforeTheLoopEnd", 3, 3, "fade 5", 12, "must come in that order"},
+        StatementFault{"FadeAfterTheEnd", 3, 3, "fade 8", 12, "must come in that order"},
+        StatementFault{"LoopEndAfterTheEnd", 1, 1, "loop 3 9 8", 12, "must come in that order"},
+        StatementFault{"PeakAtFullScale", 4, 4, "voice v pulse\npeak 0", 5, "below 0 dBFS"},
+        StatementFault{"VoiceWithoutWave", 4, 4, "voice v", 4, "write: voice NAME pulse"},
+        StatementFault{"NoSuchWave", 4, 4, "voice v sine", 4, "a pulse, a triangle or a noise"},
+        StatementFault{"SecondVoiceOfAName", 4, 4, "voice v pulse\nvoice v triangle", 5,
+                       "a second voice named v"},
+        StatementFault{"NoSuchVoiceSetting", 4, 4, "voice v pulse wobble=1", 4,
+                       "a voice has no setting 'wobble'"},
+        StatementFault{"SettingWithoutValue", 4, 4, "voice v pulse level", 4,
+                       "'level' is not key=value"},
+        StatementFault{"SettingNotANumber", 4, 4, "voice v pulse level=x", 4,
+                       "'x' is not a number"},
+        StatementFault{"ClickingAttack", 4, 4, "voice v pulse attack=0", 4, "at least 1 ms"},
+        StatementFault{"NoDecay", 4, 4, "voice v pulse decay=0", 4, "decay above 0"},
+        StatementFault{"VoiceDuty", 4, 4, "voice v pulse duty=2", 4, "between 5 and 95 %"},
+        StatementFault{"DrumWithoutName", 4, 4, "voice v pulse\ndrum", 5, "write: drum NAME"},
+        StatementFault{"NoSuchDrumSetting", 4, 4, "voice v pulse\ndrum k wobble=1", 5,
+                       "a drum has no setting 'wobble'"},
+        StatementFault{"DrumClockAtZero", 4, 4, "voice v pulse\ndrum k clock=0", 5,
+                       "a drum's decay and clock must be above 0"},
+        StatementFault{"VoiceAfterTheFirstBar", 7, 7, "v a4:1\nvoice w pulse", 8,
+                       "voices and drums come before the first bar"},
+        StatementFault{"DrumAfterTheFirstBar", 7, 7, "v a4:1\ndrum k", 8,
+                       "voices and drums come before the first bar"},
+        StatementFault{"NoSuchDrum", 4, 7, "voice v noise\nsection intro\nbar 4/4\nv q:1", 7,
+                       "no drum named 'q'"},
+        StatementFault{"PatternWithoutTokens", 4, 4, "voice v pulse\ndef p", 5,
+                       "write: def NAME tokens"},
+        StatementFault{"PatternOfItself", 4, 7,
+                       "voice v pulse\ndef p $p\nsection intro\n"
+                       "bar 4/4\nv $p",
+                       8, "nest too deeply"},
+        StatementFault{"SectionValues", 5, 5, "section", 5, "'section' takes 1 values"},
+        StatementFault{"LoopBeforeIntro", 5, 5, "section loop", 5, "'intro' and then 'loop'"},
+        StatementFault{"IntroTwice", 8, 8, "section intro", 8, "'intro' and then 'loop'"},
+        StatementFault{"NoLoopSection", 8, 8, "# none", 12, "needs an intro and a loop"},
+        StatementFault{"BarBeforeTheIntro", 5, 5, "# none", 6, "a bar before 'section intro'"},
+        StatementFault{"BarValues", 6, 6, "bar", 6, "'bar' takes 1 values"},
+        StatementFault{"BarWithoutMetre", 6, 6, "bar 4", 6, "write the metre as 4/4"},
+        StatementFault{"BarTooLong", 6, 6, "bar 9/4", 6, "a bar is 1/4 to 8/4"},
+        StatementFault{"BarOfEighths", 6, 6, "bar 4/8", 6, "a bar is 1/4 to 8/4"},
+        StatementFault{"BarOfHalfABeat", 6, 6, "bar 1.5/4", 6, "a bar is 1/4 to 8/4"},
+        StatementFault{"NeitherKeywordNorVoice", 7, 7, "w a4:1", 7,
+                       "'w' is neither a keyword nor a voice"},
+        StatementFault{"VoiceLineBeforeTheFirstBar", 5, 6, "section intro\nv a4:1\nbar 4/4", 6,
+                       "a voice line before the first bar"},
+        StatementFault{"SecondLineOfAVoice", 7, 7, "v a4:1\nv a4:1", 8,
+                       "a second line for v in one bar"},
+        StatementFault{"BarWithoutAVoiceLine", 7, 7, "# none", 6, "the bar has no line for v"},
+        StatementFault{"LastBarWithoutAVoiceLine", 12, 12, "# none", 11,
+                       "the bar has no line for v"},
+        StatementFault{"NoVoices", 4, 12, "section intro\nbar 4/4\nsection loop\nbar 4/4", 7,
+                       "the score has no voices"}),
+    [](const ::testing::TestParamInfo<StatementFault>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

@@ -77,12 +77,6 @@ sf::Image filledImage(unsigned width, unsigned height, sf::Color fill) {
   return image;
 }
 
-sf::Vector2i gridSize(std::string_view grid) {
-  std::vector<std::string_view> lines = gridLines(grid);
-  int width = lines.empty() ? 0 : static_cast<int>(lines.front().size());
-  return {width, static_cast<int>(lines.size())};
-}
-
 void paintGrid(sf::Image& image, int left, int top, std::string_view grid) {
   std::vector<std::string_view> lines = gridLines(grid);
   const sf::Vector2u size = image.getSize();

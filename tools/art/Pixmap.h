@@ -17,9 +17,6 @@ sf::Image filledImage(unsigned width, unsigned height, sf::Color fill);
 // typo in a picture fails loudly instead of drawing quietly wrong.
 void paintGrid(sf::Image& image, int left, int top, std::string_view grid);
 
-// Width and height of a grid as paintGrid reads it.
-sf::Vector2i gridSize(std::string_view grid);
-
 // Gives every transparent pixel inside `area` that touches an opaque pixel of
 // `area` on one of its four sides the colour `ink`. Pixels outside `area` are
 // neither read nor written, so neighbouring sheet cells cannot bleed.

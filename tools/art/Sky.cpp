@@ -69,8 +69,8 @@ struct Star {
 
 std::vector<Star> placeStars() {
   std::vector<Star> stars;
-  const sf::Color tints[] = {colour::starWhite, colour::starWhite, colour::starBlue,
-                             colour::starBlue, colour::starGold};
+  const sf::Color tints[] = {colour::white, colour::white, colour::starBlue, colour::starBlue,
+                             colour::starGold};
   for (std::uint32_t attempt = 0; static_cast<int>(stars.size()) < starCount; ++attempt) {
     const std::uint32_t noise = mix(attempt * 0x9e3779b9u ^ noiseKey);
     const int x = 2 + static_cast<int>(noise % (skyWidth - 4));
@@ -89,7 +89,7 @@ std::vector<Star> placeStars() {
     const int index = static_cast<int>(stars.size());
     if (index < twinklerCount) {
       // Twinklers are tinted, never white, so their faint step is still seen.
-      star.tint = star.tint == colour::starWhite ? colour::starBlue : star.tint;
+      star.tint = star.tint == colour::white ? colour::starBlue : star.tint;
       star.phase = index % starFrameCount;
     } else {
       const std::uint32_t kind = (noise >> 28) % 8;
@@ -109,17 +109,17 @@ void drawStar(sf::Image& image, int left, const Star& star, Glow glow) {
       // A white star would be as loud faint as lit, so a faint one takes the
       // palest sky tone, or the blue star tint where the sky is that tone.
       sf::Color ink = star.tint;
-      if (ink == colour::starWhite) {
+      if (ink == colour::white) {
         ink = skyAt(star.x, star.y) == colour::skyLow ? colour::starBlue : colour::skyLow;
       }
       put(star.x, star.y, ink);
       break;
     }
     case Glow::lit:
-      put(star.x, star.y, colour::starWhite);
+      put(star.x, star.y, colour::white);
       break;
     case Glow::bright:
-      put(star.x, star.y, colour::starWhite);
+      put(star.x, star.y, colour::white);
       put(star.x - 1, star.y, star.tint);
       put(star.x + 1, star.y, star.tint);
       put(star.x, star.y - 1, star.tint);
