@@ -1,6 +1,7 @@
 #include "shell/GameWindow.h"
 
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include <algorithm>
 #include <cmath>
 
@@ -102,6 +103,32 @@ bool GameWindow::pollEvent(sf::Event& event) {
   return true;
 }
 
+void GameWindow::drawBars(sf::Vector2u size, const sf::FloatRect& picture) {
+  const float width = static_cast<float>(size.x);
+  const float height = static_cast<float>(size.y);
+  const float right = picture.left + picture.width;
+  const float bottom = picture.top + picture.height;
+  const sf::FloatRect bars[] = {
+      {0, 0, width, picture.top},                          // above
+      {0, bottom, width, height - bottom},                 // below
+      {0, picture.top, picture.left, picture.height},      // left
+      {right, picture.top, width - right, picture.height}  // right
+  };
+  sf::VertexArray quads(sf::Quads);
+  for (const sf::FloatRect& bar : bars) {
+    if (bar.width <= 0 || bar.height <= 0) {
+      continue;
+    }
+    const float r = bar.left + bar.width;
+    const float b = bar.top + bar.height;
+    for (const sf::Vector2f corner : {sf::Vector2f(bar.left, bar.top), sf::Vector2f(bar.left, b),
+                                      sf::Vector2f(r, b), sf::Vector2f(r, bar.top)}) {
+      quads.append(sf::Vertex(corner, sf::Color::Black));
+    }
+  }
+  sf::RenderWindow::draw(quads, sf::RenderStates(sf::BlendNone));
+}
+
 sf::RenderTarget& GameWindow::world() {
   if (direct) {
     return *this;
@@ -127,11 +154,14 @@ void GameWindow::display() {
     const Picture picture = fit(size);
     sf::RenderWindow::setView(
         sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
-    sf::RenderWindow::clear(sf::Color::Black);
+    // The picture and the bars around it cover every window pixel once, unblended: the
+    // software renderer pays for each pixel written, and a full-window clear beneath the
+    // picture would write most of them twice.
     sf::Sprite image(worldImage.getTexture());
     image.setScale(picture.scale, picture.scale);
     image.setPosition(picture.origin);
     sf::RenderWindow::draw(image, sf::RenderStates(sf::BlendNone));
+    drawBars(size, image.getGlobalBounds());
   }
   sf::RenderWindow::display();
   pacer.wait();

@@ -53,4 +53,5 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
  private:
   bool create(bool fullScreen);
   void layOut();
+  void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
 };
