@@ -5,8 +5,8 @@
 
 // Holds the live game at 60 passes a second. Each pass waits for its own deadline, a
 // whole number of 1/60 s from a fixed start, so a sleep that overshoots is paid back by
-// the next one instead of slowing the game (a relative sleep of 1/60 s runs about 1 %
-// slow here). After a long stall it starts counting afresh rather than racing through
+// the next one instead of slowing the game (relative sleeps of 1/60 s add up their
+// overshoots and run slow). After a long stall it starts counting afresh rather than racing through
 // the missed passes. Only the window side reads this clock; the game itself counts passes.
 class FramePacer {
  public:

@@ -38,6 +38,12 @@ bool Replay::parseArguments(int argc, char** argv) {
       shot = argv[++i];
     } else if (arg.rfind("--shot=", 0) == 0) {
       shot = arg.substr(7);
+    } else if (arg == "--help") {
+      help = true;
+      continue;
+    } else if (arg == "--version") {
+      version = true;
+      continue;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error =
           "unknown option \"" + arg + "\" (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";

@@ -17,6 +17,15 @@ class Replay {
   static constexpr int kCannotRun = 1;
   static constexpr int kBadInput = 2;
 
+  static constexpr const char* kUsage =
+      "usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT]\n"
+      "Run Ostrevanne from start-up with the keys of SCRIPT (standard input without one) and\n"
+      "print one JSON line per pass; --shot N=FILE saves the frame of pass N as a PNG.\n"
+      "A script line is COUNT [KEY...]: the keys (Return Escape A S Left Right Down) held\n"
+      "for COUNT passes, 1 to 10000000; blank lines and lines starting with # are skipped.\n"
+      "  --help     show this help and exit\n"
+      "  --version  show the version and exit\n";
+
   // Reads the command line; false (with `error`) on a bad option.
   bool parseArguments(int argc, char** argv);
   // Reads and parses the script named on the command line, or standard input; false (with
@@ -25,6 +34,8 @@ class Replay {
   // Runs every scripted pass, writing one record per pass to `out`.
   int run(std::FILE* out);
 
+  bool help = false;
+  bool version = false;
   bool haveScript = false;  // none, or "-": standard input
   std::string scriptPath;
   std::multimap<std::uint64_t, std::string> shots;

@@ -5,7 +5,19 @@
 
 int main(int argc, char** argv) {
   Replay replay;
-  if (!replay.parseArguments(argc, argv) || !replay.readScript()) {
+  if (!replay.parseArguments(argc, argv)) {
+    std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+    return Replay::kBadInput;
+  }
+  if (replay.help) {
+    std::cout << Replay::kUsage;
+    return Replay::kOk;
+  }
+  if (replay.version) {
+    std::cout << "ostrevanne-replay " OSTREVANNE_VERSION "\n";
+    return Replay::kOk;
+  }
+  if (!replay.readScript()) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
     return Replay::kBadInput;
   }
