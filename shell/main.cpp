@@ -1,5 +1,6 @@
 #include <iostream>
 
+#include "shell/DataFolder.h"
 #include "shell/DisplayConnection.h"
 #include "shell/GameWindow.h"
 #include "shell/MusicTrack.h"
@@ -7,6 +8,9 @@
 #include "shell/Shell.h"
 
 int main() {
+  // An installed game reads its pictures and music from its own data folder; paths given
+  // on the command line go through DataFolder::absolute.
+  DataFolder::enter();
   const DisplayConnection display;
   if (!display.isOpen()) {
     std::cerr << "ostrevanne: cannot open the game window: no X display (is DISPLAY set?)\n";

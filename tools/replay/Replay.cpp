@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "shell/DataFolder.h"
 #include "shell/DisplayConnection.h"
 #include "shell/Keys.h"
 #include "shell/Shell.h"
@@ -59,13 +60,13 @@ bool Replay::parseArguments(int argc, char** argv) {
       error = "--shot \"" + shot + "\" is not N=FILE with N a pass number from 1";
       return false;
     }
-    shots.emplace(tick, shot.substr(eq + 1));
+    shots.emplace(tick, DataFolder::absolute(shot.substr(eq + 1)));
   }
 
   std::string text;
   if (haveScript && scriptPath != "-") {
     // Read with stdio: a stream reading a folder throws from inside its buffer.
-    std::FILE* file = std::fopen(scriptPath.c_str(), "rb");
+    std::FILE* file = std::fopen(DataFolder::absolute(scriptPath).c_str(), "rb");
     bool readable = file != nullptr;
     if (file) {
       char buffer[1 << 16];
