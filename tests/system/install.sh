@@ -81,6 +81,8 @@ run_replay() {
   cmp -s "$work/build.trace" "$work/installed.trace" ||
     fail "the installed replay tool's trace differs from the build's"
   [ -s "$here/shots/last.png" ] || fail "no shot in the folder the replay tool started in"
+  "$p/bin/ostrevanne-replay" --help >"$work/help.out" || fail "--help: status $?"
+  grep -q '^usage: ostrevanne-replay ' "$work/help.out" || fail "--help: $(cat "$work/help.out")"
   rm -rf "$here"
 }
 
