@@ -18,8 +18,8 @@ same_pixels() {
 }
 
 names="$(cd "$fresh" && ls)"
-[ "$names" = "$(cd "$committed" && ls)" ] ||
-  fail "docs/pictures holds $(cd "$committed" && ls | xargs), a fresh render $(xargs <<<"$names")"
+have="$(cd "$committed" && ls)"
+[ "$names" = "$have" ] || fail "docs/pictures holds $(xargs <<<"$have"), a fresh render $(xargs <<<"$names")"
 for name in $names; do
   case "$name" in
     *.png) same_pixels "$fresh/$name" "$committed/$name" ;;

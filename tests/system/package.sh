@@ -30,7 +30,9 @@ deb="$work/dist/ostrevanne_${changelog_version}_$(dpkg-architecture -q DEB_HOST_
 [ -f "$deb" ] || fail "no $(basename "$deb"); scripts/package said: $(cat "$work/package.log")"
 
 note "the tree is left as it was"
-left="$(cd "$src" && { git status --porcelain --ignored -- debian; ls -d obj-* 2>/dev/null; } || true)"
+# (Outside a git checkout there is no status to read, only the build folders to look for.)
+left="$(cd "$src" && { git status --porcelain --ignored -- debian 2>/dev/null || true
+  ls -d obj-* 2>/dev/null || true; })"
 [ -z "$left" ] || fail "the build left in the tree: $left"
 left="$(find "$(dirname "$src")" -maxdepth 1 -newer "$work/start" -name 'ostrevanne_*')"
 [ -z "$left" ] || fail "the build left beside the tree: $left"
