@@ -1,46 +1,46 @@
 # `cmake --install BUILD --prefix P` installs the game in the GNUInstallDirs layout:
-#   P/bin/ostrevanne                    a launcher that enters the data folder and starts
-#   P/libexec/ostrevanne/ostrevanne     the program, which reads img/ and music/ there
-#   P/share/ostrevanne/{img,music}      the pictures and the music
+#   P/bin/ostrevanne, P/bin/ostrevanne-replay   the game and the replay tool
+#   P/share/ostrevanne/{img,music}              the pictures and the music
 #   P/share/applications/ostrevanne.desktop, P/share/icons/hicolor/NxN/apps/ostrevanne.png
-# The launcher finds the rest by paths relative to itself, so P may differ from the prefix
-# given at configure time. Every rule belongs to the component "game", which the install
-# test installs alone: `--component game` writes its list of files to
-# install_manifest_game.txt and leaves a player's install_manifest.txt alone.
+#   P/share/metainfo/org.ostrevanne.ostrevanne.metainfo.xml, P/share/man/man6/*.6
+# Debian's layout for games is a configure-time choice (debian/rules makes it):
+#   -DCMAKE_INSTALL_BINDIR=games -DOSTREVANNE_DATA_DIR=share/games/ostrevanne
+# The programs find the data folder by its path relative to their own place (see
+# shell/DataFolder.h), so P may differ from the prefix given at configure time. Every rule
+# belongs to the component "game", which the install test installs alone: `--component
+# game` writes its list of files to install_manifest_game.txt and leaves a player's
+# install_manifest.txt alone.
 include(GNUInstallDirs)
 
-set(OSTREVANNE_INSTALL_PROGRAM_DIR "${CMAKE_INSTALL_LIBEXECDIR}/ostrevanne")
-set(OSTREVANNE_INSTALL_DATA_DIR "${CMAKE_INSTALL_DATADIR}/ostrevanne")
+set(OSTREVANNE_DATA_DIR "${CMAKE_INSTALL_DATADIR}/ostrevanne" CACHE STRING
+  "Where the pictures and music are installed, relative to the prefix")
+set(OSTREVANNE_APP_ID org.ostrevanne.ostrevanne)
 
-# Relative paths from the launcher's folder, worked out on a stand-in root (the install
-# directories are relative to the prefix unless the packager made them absolute).
-function(_ostrevanne_from_bin out dir)
-  set(root "/ostrevanne-prefix")
-  set(from "${CMAKE_INSTALL_BINDIR}")
-  if(NOT IS_ABSOLUTE "${from}")
-    set(from "${root}/${from}")
-  endif()
-  if(NOT IS_ABSOLUTE "${dir}")
-    set(dir "${root}/${dir}")
-  endif()
-  file(RELATIVE_PATH relative "${from}" "${dir}")
-  set(${out} "${relative}" PARENT_SCOPE)
-endfunction()
-_ostrevanne_from_bin(OSTREVANNE_DATA_FROM_BIN "${OSTREVANNE_INSTALL_DATA_DIR}")
-_ostrevanne_from_bin(OSTREVANNE_PROGRAM_FROM_BIN "${OSTREVANNE_INSTALL_PROGRAM_DIR}/ostrevanne")
-configure_file("${PROJECT_SOURCE_DIR}/tools/install/ostrevanne.in"
-  "${PROJECT_BINARY_DIR}/install/ostrevanne" @ONLY)
+# The data folder as seen from the programs' folder, worked out on a stand-in root (the
+# install directories are relative to the prefix unless the packager made them absolute).
+set(_root "/ostrevanne-prefix")
+set(_from "${CMAKE_INSTALL_BINDIR}")
+set(_data "${OSTREVANNE_DATA_DIR}")
+if(NOT IS_ABSOLUTE "${_from}")
+  set(_from "${_root}/${_from}")
+endif()
+if(NOT IS_ABSOLUTE "${_data}")
+  set(_data "${_root}/${_data}")
+endif()
+file(RELATIVE_PATH OSTREVANNE_DATA_FROM_EXECUTABLE "${_from}" "${_data}")
+# On the one file that reads it, so that another layout rebuilds only that file.
+set_property(SOURCE "${PROJECT_SOURCE_DIR}/shell/DataFolder.cpp" APPEND PROPERTY
+  COMPILE_DEFINITIONS "OSTREVANNE_DATA_FROM_EXECUTABLE=\"${OSTREVANNE_DATA_FROM_EXECUTABLE}\"")
 
-install(TARGETS ostrevanne RUNTIME DESTINATION "${OSTREVANNE_INSTALL_PROGRAM_DIR}" COMPONENT game)
-install(PROGRAMS "${PROJECT_BINARY_DIR}/install/ostrevanne" DESTINATION "${CMAKE_INSTALL_BINDIR}"
+install(TARGETS ostrevanne ostrevanne-replay RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
   COMPONENT game)
 # The pictures and the music, as committed.
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/img/" DESTINATION "${OSTREVANNE_INSTALL_DATA_DIR}/img"
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/img/" DESTINATION "${OSTREVANNE_DATA_DIR}/img"
   COMPONENT game FILES_MATCHING PATTERN "*.png")
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/music/"
-  DESTINATION "${OSTREVANNE_INSTALL_DATA_DIR}/music" COMPONENT game FILES_MATCHING PATTERN "*.ogg")
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/music/" DESTINATION "${OSTREVANNE_DATA_DIR}/music"
+  COMPONENT game FILES_MATCHING PATTERN "*.ogg")
 
-# The desktop entry names the launcher by its full installed path, which is known only at
+# The desktop entry names the game by its full installed path, which is known only at
 # install time (--prefix); tools/install/DesktopEntry.cmake writes it then.
 install(CODE "
   set(OSTREVANNE_DESKTOP_IN \"${PROJECT_SOURCE_DIR}/tools/install/ostrevanne.desktop.in\")
@@ -50,6 +50,18 @@ install(CODE "
 install(SCRIPT "${PROJECT_SOURCE_DIR}/tools/install/DesktopEntry.cmake" COMPONENT game)
 install(FILES "${PROJECT_BINARY_DIR}/install/ostrevanne.desktop"
   DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT game)
+
+# The software centre's record and the manual pages carry the version of project().
+configure_file("${PROJECT_SOURCE_DIR}/tools/install/ostrevanne.metainfo.xml.in"
+  "${PROJECT_BINARY_DIR}/install/${OSTREVANNE_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/install/${OSTREVANNE_APP_ID}.metainfo.xml"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo" COMPONENT game)
+foreach(page ostrevanne ostrevanne-replay)
+  configure_file("${PROJECT_SOURCE_DIR}/docs/man/${page}.6.in"
+    "${PROJECT_BINARY_DIR}/man/${page}.6" @ONLY)
+  install(FILES "${PROJECT_BINARY_DIR}/man/${page}.6" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6"
+    COMPONENT game)
+endforeach()
 
 # The icons are drawn by the art tool.
 foreach(size 64 256)

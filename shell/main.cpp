@@ -2,6 +2,7 @@
 #include <iostream>
 #include <optional>
 
+#include "shell/DataFolder.h"
 #include "shell/DisplayConnection.h"
 #include "shell/GameWindow.h"
 #include "shell/KeyboardLayout.h"
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
   if (!options.tracePath.empty() && !session.openTrace(options.tracePath)) {
     return badInput(session.error);
   }
+
+  // The player's files are open: from here on the game reads its pictures and music from
+  // its own data folder (an installed game's), or from where it was started.
+  DataFolder::enter();
 
   const DisplayConnection display;
   if (!display.isOpen()) {

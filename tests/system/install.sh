@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # install.sh BUILD: the game installed as a player installs it, into temporary prefixes,
-# then started from / (once through PATH, once through a link to the launcher, as a
-# player's ~/bin might hold), and removed again by its list of installed files.
+# then started from / (once through PATH, once through a link to the program, as a
+# player's ~/bin might hold), the replay tool run from a folder of its own, and both
+# removed again by their list of installed files.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-: "${SHOT_CHECK:?}" "${CLOSE_WINDOW:?}"
+: "${SHOT_CHECK:?}" "${CLOSE_WINDOW:?}" "${REPLAY:?}"
 build="$1"
 root="$OSTREVANNE_ROOT"
 
@@ -13,8 +14,17 @@ install_into() {
   local p="$1" f
   cmake --install "$build" --prefix "$p" --component game >"$work/install.log" ||
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }
-  [ -x "$p/bin/ostrevanne" ] || fail "no launcher $p/bin/ostrevanne"
-  [ -x "$p/libexec/ostrevanne/ostrevanne" ] || fail "no program under $p/libexec/ostrevanne"
+  [ -x "$p/bin/ostrevanne" ] || fail "no program $p/bin/ostrevanne"
+  [ -x "$p/bin/ostrevanne-replay" ] || fail "no program $p/bin/ostrevanne-replay"
+  for f in ostrevanne ostrevanne-replay; do
+    [ -s "$p/share/man/man6/$f.6" ] || fail "no manual page $f.6"
+  done
+  metainfo="$p/share/metainfo/org.ostrevanne.ostrevanne.metainfo.xml"
+  [ -s "$metainfo" ] || fail "no metainfo"
+  if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$metainfo" >"$work/validate.log" ||
+      { cat "$work/validate.log" >&2; fail "the metainfo is not valid"; }
+  fi
   for f in "$root"/img/*.png "$root"/music/*.ogg; do
     cmp -s "$f" "$p/share/ostrevanne/${f#"$root"/}" || fail "${f#"$root"/} not installed as it is"
   done
@@ -44,30 +54,57 @@ uninstall() {
 }
 
 # run_installed COMMAND...: starts the installed game from /, sees its logo (it found its
-# pictures), and ends it.
+# pictures), and checks that the desktop entry names the class its window has.
 run_installed() {
+  local class
   start_game / "$@"
   wait_window 60
   poll_for 10 "$p/share/ostrevanne/img" logo
+  # WM_CLASS(STRING) = "name", "class"
+  class="$(xprop -id "$win" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')"
+  [ -n "$class" ] || fail "the window has no WM_CLASS: $(xprop -id "$win" WM_CLASS)"
+  grep -qxF "StartupWMClass=$class" "$desktop" ||
+    fail "the window's class is $class, the desktop entry's $(grep StartupWMClass "$desktop")"
+}
+
+# run_replay: the installed replay tool from a folder of its own, with a relative script and
+# shot, gives the build's trace and writes the shot where it was started.
+run_replay() {
+  local here="$work/replay-here"
+  mkdir -p "$here/shots"
+  printf '1 Return\n30 Right\n10 A\n' >"$here/walk.txt"
+  (cd "$OSTREVANNE_ROOT" && "$REPLAY" "$here/walk.txt") >"$work/build.trace" ||
+    fail "the build's replay tool failed"
+  (cd "$here" && "$p/bin/ostrevanne-replay" --shot 41=shots/last.png walk.txt) \
+    >"$work/installed.trace" 2>"$work/replay.err" ||
+    { cat "$work/replay.err" >&2; fail "the installed replay tool failed"; }
+  cmp -s "$work/build.trace" "$work/installed.trace" ||
+    fail "the installed replay tool's trace differs from the build's"
+  [ -s "$here/shots/last.png" ] || fail "no shot in the folder the replay tool started in"
+  "$p/bin/ostrevanne-replay" --help >"$work/help.out" || fail "--help: status $?"
+  grep -q '^usage: ostrevanne-replay ' "$work/help.out" || fail "--help: $(cat "$work/help.out")"
+  rm -rf "$here"
 }
 
 note "a prefix with a plain path: started through PATH, quit with Escape"
 p="$work/prefix"
 install_into "$p"
-grep -qx "Exec=$p/bin/ostrevanne" "$desktop" || fail "Exec is not the launcher: $(grep Exec "$desktop")"
+grep -qx "Exec=$p/bin/ostrevanne" "$desktop" || fail "Exec is not the game: $(grep Exec "$desktop")"
 run_installed env "PATH=$p/bin:$PATH" ostrevanne
 key_down Escape
 wait_exit 10
 key_up Escape
 [ "$status" = 0 ] || fail "status $status on Escape"
 no_reports "$work/game.err"
+note "the replay tool, from a folder of its own"
+run_replay
 uninstall "$p"
 
-note "a prefix with a space: started through a link to the launcher, closed as a window"
+note "a prefix with a space: started through a link to the program, closed as a window"
 p="$work/a prefix"
 install_into "$p"
 grep -qx "Exec=\"$p/bin/ostrevanne\"" "$desktop" ||
-  fail "Exec is not the quoted launcher: $(grep Exec "$desktop")"
+  fail "Exec is not the quoted game: $(grep Exec "$desktop")"
 mkdir -p "$work/bin"
 ln -s "$p/bin/ostrevanne" "$work/bin/ostrevanne"
 run_installed "$work/bin/ostrevanne"

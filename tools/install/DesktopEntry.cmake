@@ -1,4 +1,4 @@
-# Run by `cmake --install`: writes the desktop entry with the launcher's installed path.
+# Run by `cmake --install`: writes the desktop entry with the game's installed path.
 # Set before it: OSTREVANNE_DESKTOP_IN, OSTREVANNE_DESKTOP_OUT, OSTREVANNE_BINDIR.
 set(exec "${OSTREVANNE_BINDIR}/ostrevanne")
 if(NOT IS_ABSOLUTE "${exec}")

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "shell/DataFolder.h"
 #include "shell/DisplayConnection.h"
 #include "shell/ScriptedGame.h"
 #include "shell/Trace.h"
@@ -62,7 +63,7 @@ bool Replay::parseArguments(int argc, char** argv) {
       error = "--shot \"" + shot + "\" is not N=FILE with N a pass number from 1";
       return false;
     }
-    shots.emplace(tick, shot.substr(eq + 1));
+    shots.emplace(tick, DataFolder::absolute(shot.substr(eq + 1)));
   }
 
   return true;

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "shell/DataFolder.h"
 #include "tools/replay/Replay.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
     return Replay::kBadInput;
   }
+  // The script is read and the shots' paths are absolute (parseArguments): from here on
+  // the pictures and music come from the game's data folder.
+  DataFolder::enter();
   const int status = replay.run(stdout);
   if (status != Replay::kOk) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
