@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 // From the install layout (cmake/Install.cmake); this default is the plain
@@ -70,8 +71,8 @@ std::string find(const std::string& executable, const std::string& fromExecutabl
   if (slash == std::string::npos || fromExecutable.empty()) {
     return {};
   }
-  std::string folder = fromExecutable[0] == '/' ? fromExecutable
-                                                : executable.substr(0, slash + 1) + fromExecutable;
+  std::string folder =
+      fromExecutable[0] == '/' ? fromExecutable : executable.substr(0, slash + 1) + fromExecutable;
   if (!isFolder(folder + "/img")) {
     return {};
   }
@@ -80,7 +81,12 @@ std::string find(const std::string& executable, const std::string& fromExecutabl
 
 bool enter() {
   startingFolder();
-  const std::string folder = find(readExecutable(), OSTREVANNE_DATA_FROM_EXECUTABLE);
+  // A folder named by the environment comes first: scripts/run points the build tree's game
+  // at the source tree that way, and leaves it in the player's folder.
+  const char* given = std::getenv("OSTREVANNE_DATA");
+  const std::string folder = given && *given
+                                 ? std::string(given)
+                                 : find(readExecutable(), OSTREVANNE_DATA_FROM_EXECUTABLE);
   return !folder.empty() && chdir(folder.c_str()) == 0;
 }
 

@@ -22,8 +22,9 @@ std::string absolute(const std::string& path);
 // img/; otherwise empty.
 std::string find(const std::string& executable, const std::string& fromExecutable);
 
-// At start-up: enters the data folder of the running executable (/proc/self/exe) with the
-// installed layout's relative path. Returns whether the folder was changed.
+// At start-up: enters the folder named by OSTREVANNE_DATA if it is set, otherwise the data
+// folder of the running executable (/proc/self/exe) with the installed layout's relative
+// path. Returns whether the folder was changed.
 bool enter();
 
 }  // namespace DataFolder
