@@ -1,3 +1,4 @@
+#include <SFML/OpenGL.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <cstdio>
 #include <iostream>
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
 
   std::printf("keys %s\n", keys.live() ? "live" : "scripted");
   std::printf("window %ux%u\n", window.getSize().x, window.getSize().y);
+  std::printf("renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("stage_one_reached %d\n", shell.currentIndex == 1 ? 1 : 0);
   // Where the keys took the hero: the same for live and scripted keys when every key
   // change reached the server before its pass.
