@@ -46,6 +46,17 @@ void Trace::key(const char* name) {
   text += "\":";
 }
 
+void Trace::beginObject(const char* name) {
+  key(name);
+  text += '{';
+  first = true;
+}
+
+void Trace::endObject() {
+  text += '}';
+  first = false;
+}
+
 void Trace::field(const char* name, std::int64_t value) {
   key(name);
   appendInt(text, value);
@@ -74,9 +85,7 @@ void Trace::endRecord() {
 }
 
 void Trace::title(const Level0& t, const std::vector<std::string>& musicCalls) {
-  key("title");
-  text += '{';
-  first = true;
+  beginObject("title");
   field("splashTicks", t.splashTicks);
   field("titleTicks", t.titleTicks);
   field("starDelay", t.starDelay);
@@ -108,8 +117,8 @@ void Trace::title(const Level0& t, const std::vector<std::string>& musicCalls) {
   appendFloat(text, p.x);
   text += ',';
   appendFloat(text, p.y);
-  text += "]}";
-  first = false;
+  text += ']';
+  endObject();
 }
 
 void Trace::actorFields(const Actor& a) {
@@ -169,9 +178,7 @@ void Trace::actorFields(const Actor& a) {
 }
 
 void Trace::player(const Player& p) {
-  key("player");
-  text += '{';
-  first = true;
+  beginObject("player");
   actorFields(p);
   field("attacking", p.attacking);
   field("crouching", p.crouching);
@@ -185,14 +192,11 @@ void Trace::player(const Player& p) {
   field("swordRight", p.swordRight);
   field("swordTop", p.swordTop);
   field("swordBottom", p.swordBottom);
-  text += '}';
-  first = false;
+  endObject();
 }
 
 void Trace::enemy(const Enemy& e) {
-  key("enemy");
-  text += '{';
-  first = true;
+  beginObject("enemy");
   actorFields(e);
   field("hopInterval", e.hopInterval);
   field("hopTimer", e.hopTimer);
@@ -200,6 +204,5 @@ void Trace::enemy(const Enemy& e) {
   field("movingLeft", e.movingLeft);
   field("hitLatched", e.hitLatched);
   field("swordOverlap", e.swordOverlap);
-  text += '}';
-  first = false;
+  endObject();
 }

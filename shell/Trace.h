@@ -30,6 +30,9 @@ class Trace {
 
  private:
   void key(const char* name);
+  // A field holding an object, whose fields follow until endObject.
+  void beginObject(const char* name);
+  void endObject();
   void field(const char* name, std::int64_t value);
   void field(const char* name, std::int32_t value) { field(name, std::int64_t{value}); }
   void field(const char* name, bool value);
