@@ -17,48 +17,25 @@
 
 namespace {
 
-constexpr AnimEntry kOneFrame = {0, 1, 0};
-
-// A freshly loaded stage one; its enemy (16 by 16) stands in for any actor. A case that
-// needs the 48 by 32 hero asks for it.
-struct Body {
-  explicit Body(bool hero = false) {
-    stage.load(heroSheet, enemySheet);
-    actor = hero ? static_cast<Actor*>(&stage.player) : static_cast<Actor*>(&stage.enemy);
-  }
-
-  // Puts the feet at (x, y); `grounded` stands for what last tick's feet probe found.
-  Actor& place(float x, float y, bool grounded = false) {
-    actor->x = x;
-    actor->y = y;
-    actor->onGround = grounded;
-    return *actor;
-  }
-
-  void tick(const std::vector<std::int32_t*>& columns, const AnimEntry& row = kOneFrame) {
-    actor->moveAndDraw(testTarget(), columns, row);
-  }
-
-  sf::Texture heroSheet;
-  sf::Texture enemySheet;
-  Level1 stage;
-  Actor* actor = nullptr;
-};
-
 const TileFixture& emptyRoom() {
   static const TileFixture room({});
   return room;
 }
 
+// The 48 by 32 hero, or the 16 by 16 enemy standing in for any actor.
+Actor& bodyOf(LoadedStage& stage, bool hero) {
+  return hero ? static_cast<Actor&>(stage.hero) : static_cast<Actor&>(stage.enemy);
+}
+
 }  // namespace
 
 TEST(ActorFall, SpeedGrowsByQuartersToTheLimitAndStaysThere) {
-  Body body;
-  Actor& a = body.place(120.0f, 20.0f);
+  LoadedStage stage(emptyRoom().columns);
+  Actor& a = stage.place(stage.enemy, 120.0f, 20.0f);
   for (int tick = 1; tick <= 30; ++tick) {
     SCOPED_TRACE(tick);
     const float before = a.y;
-    body.tick(emptyRoom().columns);
+    stage.move(a);
     EXPECT_FALSE(a.onGround);
     EXPECT_EQ(a.vy, std::min(0.25f * static_cast<float>(tick), 5.0f));
     EXPECT_EQ(a.y, before + a.vy);
@@ -79,19 +56,19 @@ TEST(ActorFall, LandingLiftsTheFeetOntoTheFloorCellsTopEdge) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Body body;
-    Actor& a = body.place(120.0f, c.y);
+    LoadedStage stage(floorRoom().columns);
+    Actor& a = stage.place(stage.enemy, 120.0f, c.y);
     a.vy = c.vy;
     int ticks = 0;
     while (!a.onGround && ticks < 100) {
-      body.tick(floorRoom().columns);
+      stage.move(a);
       ++ticks;
     }
     ASSERT_TRUE(a.onGround);
     EXPECT_EQ(a.y, 192.0f);
     EXPECT_EQ(a.vy, 0.0f);
     for (int more = 0; more < 5; ++more) {
-      body.tick(floorRoom().columns);
+      stage.move(a);
       EXPECT_TRUE(a.onGround);
       EXPECT_EQ(a.y, 192.0f);
       EXPECT_EQ(a.vy, 0.0f);
@@ -103,19 +80,19 @@ TEST(ActorFall, LandingSnapIsBoundedAndCoversTheDeepestSink) {
   // Placed 15.75 pixels into the floor cell: 63 lifts of 0.25, the most a quarter-grid
   // gravity ever needs.
   {
-    Body body;
-    Actor& a = body.place(120.0f, 207.75f, true);
-    body.tick(floorRoom().columns);
+    LoadedStage stage(floorRoom().columns);
+    Actor& a = stage.place(stage.enemy, 120.0f, 207.75f, true);
+    stage.move(a);
     EXPECT_TRUE(a.onGround);
     EXPECT_EQ(a.y, 192.0f);
   }
   // A gravity off the quarter grid never meets the cell edge from here; the snap still
   // ends, having lifted at most 64 times.
   {
-    Body body;
-    Actor& a = body.place(120.0f, 195.1f, true);
+    LoadedStage stage(floorRoom().columns);
+    Actor& a = stage.place(stage.enemy, 120.0f, 195.1f, true);
     a.gravity = 0.3f;
-    body.tick(floorRoom().columns);
+    stage.move(a);
     EXPECT_TRUE(a.onGround);
     EXPECT_LT(a.y, 195.1f);
     EXPECT_GE(a.y, 195.1 - 64 * 0.3 - 1e-3);
@@ -141,10 +118,10 @@ TEST(ActorFall, SteppingOffAnEdgeKeepsTheSpeedInTheAir) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const FloorRoom room(c.floorRow);
-    Body body;
-    Actor& a = body.place(c.x, 192.0f, true);
+    LoadedStage stage(room.columns);
+    Actor& a = stage.place(stage.enemy, c.x, 192.0f, true);
     a.vx = c.vx;
-    body.tick(room.columns);
+    stage.move(a);
     EXPECT_EQ(a.onGround, c.stillOnFloor);
     if (c.stillOnFloor) {
       EXPECT_EQ(a.vy, 0.0f);
@@ -154,7 +131,7 @@ TEST(ActorFall, SteppingOffAnEdgeKeepsTheSpeedInTheAir) {
       EXPECT_EQ(a.vy, 0.25f);
       EXPECT_EQ(a.vx, c.vx);
       EXPECT_EQ(a.x, c.x + c.vx);
-      body.tick(room.columns);
+      stage.move(a);
       EXPECT_EQ(a.vy, 0.5f);
       EXPECT_EQ(a.vx, c.vx);
     }
@@ -165,8 +142,8 @@ TEST(ActorWalk, DriveReachesTheLimitAndFrictionEndsAtExactlyZero) {
   for (const bool right : {true, false}) {
     SCOPED_TRACE(right ? "facing right" : "facing left");
     const float sign = right ? 1.0f : -1.0f;
-    Body body;
-    Actor& a = body.place(128.0f, 192.0f, true);
+    LoadedStage stage(floorRoom().columns);
+    Actor& a = stage.place(stage.enemy, 128.0f, 192.0f, true);
     a.facingRight = right;
     a.walking = true;
 
@@ -178,7 +155,7 @@ TEST(ActorWalk, DriveReachesTheLimitAndFrictionEndsAtExactlyZero) {
         speed = speed + 0.1f;
         ++driveTicks;
       }
-      body.tick(floorRoom().columns);
+      stage.move(a);
       ASSERT_EQ(a.vx, sign * speed);
     }
     EXPECT_EQ(driveTicks, 15);
@@ -187,7 +164,7 @@ TEST(ActorWalk, DriveReachesTheLimitAndFrictionEndsAtExactlyZero) {
     // The limit test is strict: a speed of exactly 1.5 is not driven further.
     const float limited = a.vx;
     a.vx = sign * 1.5f;
-    body.tick(floorRoom().columns);
+    stage.move(a);
     EXPECT_EQ(a.vx, sign * 1.5f);
     a.vx = limited;
 
@@ -198,13 +175,13 @@ TEST(ActorWalk, DriveReachesTheLimitAndFrictionEndsAtExactlyZero) {
       if (speed < 0.2) {
         speed = 0.0f;
       }
-      body.tick(floorRoom().columns);
+      stage.move(a);
       ASSERT_EQ(a.vx, sign * speed);
     }
     EXPECT_EQ(a.vx, 0.0f);
     const float stoppedAt = a.x;
     for (int tick = 0; tick < 5; ++tick) {
-      body.tick(floorRoom().columns);
+      stage.move(a);
     }
     EXPECT_EQ(a.vx, 0.0f);
     EXPECT_EQ(a.x, stoppedAt);
@@ -230,12 +207,12 @@ TEST(ActorWalk, WallStopsTheDriveAndTurningAwayLeavesAtOnce) {
     FloorRoom room;
     room.cells[c.wallColumn][10] = 1;
     room.cells[c.wallColumn][11] = 1;
-    Body body;
-    Actor& a = body.place(104.0f, 192.0f, true);
+    LoadedStage stage(room.columns);
+    Actor& a = stage.place(stage.enemy, 104.0f, 192.0f, true);
     a.walking = true;
     a.facingRight = c.facingRight;
     for (int tick = 0; tick < 10; ++tick) {
-      body.tick(room.columns);
+      stage.move(a);
       EXPECT_EQ(a.vx, 0.0f);
       EXPECT_EQ(a.x, 104.0f);
       EXPECT_EQ(a.y, 192.0f);
@@ -244,7 +221,7 @@ TEST(ActorWalk, WallStopsTheDriveAndTurningAwayLeavesAtOnce) {
     EXPECT_EQ(a.blockedLeft, !c.facingRight);
 
     a.facingRight = !c.facingRight;
-    body.tick(room.columns);
+    stage.move(a);
     const float away = c.facingRight ? -1.0f : 1.0f;
     EXPECT_EQ(a.vx, away * a.acceleration);
     EXPECT_EQ(a.x, 104.0f + away * a.acceleration);
@@ -255,16 +232,16 @@ TEST(ActorFall, HeadMeetingACeilingStopsTheRiseAndPushesDown) {
   // Ceiling in row 3; the airborne body box's top is y - 8, so at y 71.75 it reaches
   // pixel 63, the ceiling's bottom row.
   const TileFixture room({"", "", "", "################"});
-  Body body;
-  Actor& a = body.place(120.0f, 71.75f);
+  LoadedStage stage(room.columns);
+  Actor& a = stage.place(stage.enemy, 120.0f, 71.75f);
   a.vy = -1.75f;
-  body.tick(room.columns);
+  stage.move(a);
   EXPECT_TRUE(a.hitCeiling);
   EXPECT_EQ(a.vy, 0.0f);
   EXPECT_EQ(a.y, 72.75f);
   float before = a.y;
   for (int tick = 1; tick <= 4; ++tick) {
-    body.tick(room.columns);
+    stage.move(a);
     EXPECT_FALSE(a.hitCeiling);
     EXPECT_EQ(a.vy, 0.25f * static_cast<float>(tick));
     EXPECT_GT(a.y, before);
@@ -314,11 +291,11 @@ TEST(ActorProbe, OnlyTheValueOneIsSolid) {
       for (const Cell& cell : c.cells) {
         room.cells[cell.c][cell.r] = value;
       }
-      Body body;
-      Actor& a = body.place(c.x, c.y);
+      LoadedStage stage(room.columns);
+      Actor& a = stage.place(stage.enemy, c.x, c.y);
       a.vy = c.vy;
       a.walking = c.walking;
-      body.tick(room.columns);
+      stage.move(a);
       return Outcome{a.x, a.y, a.vx, a.vy, a.onGround, a.blockedRight, a.blockedLeft, a.hitCeiling};
     };
     const Outcome open = run(0);
@@ -343,11 +320,11 @@ TEST(ActorDraw, MirroredSpriteCoversTheSameCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Body body(c.hero);
-    Actor& a = body.place(100.5f, 192.0f, true);
+    LoadedStage stage(floorRoom().columns);
+    Actor& a = stage.place(bodyOf(stage, c.hero), 100.5f, 192.0f, true);
     const float width = static_cast<float>(a.width);
 
-    body.tick(floorRoom().columns);
+    stage.move(a);
     EXPECT_EQ(a.sprite.getScale().x, 1.0f);
     EXPECT_EQ(a.flipOffset, 0);
     EXPECT_EQ(a.sprite.getPosition(), sf::Vector2f(c.left, c.top));
@@ -357,7 +334,7 @@ TEST(ActorDraw, MirroredSpriteCoversTheSameCells) {
 
     a.facingRight = false;
     for (int tick = 0; tick < 3; ++tick) {
-      body.tick(floorRoom().columns);
+      stage.move(a);
       EXPECT_FALSE(a.drawnFacingRight);
       EXPECT_EQ(a.sprite.getScale().x, -1.0f);
       EXPECT_EQ(a.flipOffset, a.width);
@@ -366,7 +343,7 @@ TEST(ActorDraw, MirroredSpriteCoversTheSameCells) {
     }
 
     a.facingRight = true;
-    body.tick(floorRoom().columns);
+    stage.move(a);
     EXPECT_TRUE(a.drawnFacingRight);
     EXPECT_EQ(a.sprite.getScale().x, 1.0f);
     EXPECT_EQ(a.flipOffset, 0);
@@ -387,11 +364,11 @@ TEST(ActorAnimation, EachFrameShowsForItsDelayPlusOneTicks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Body body;
-    Actor& a = body.place(120.0f, 192.0f, true);
+    LoadedStage stage(floorRoom().columns);
+    Actor& a = stage.place(stage.enemy, 120.0f, 192.0f, true);
     for (int tick = 0; tick < 3 * c.row.frameCount * c.ticksPerFrame; ++tick) {
       SCOPED_TRACE(tick + 1);
-      body.tick(floorRoom().columns, c.row);
+      stage.move(a, c.row);
       const int frame = (tick / c.ticksPerFrame) % c.row.frameCount;
       ASSERT_EQ(a.frame, frame);
       EXPECT_EQ(a.sprite.getTextureRect(),
@@ -417,15 +394,15 @@ TEST(ActorAnimation, ChangingTheRowRestartsItOnTheSameTick) {
   const AnimEntry walk = {0, 3, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Body body;
-    Actor& a = body.place(120.0f, 192.0f, true);
+    LoadedStage stage(floorRoom().columns);
+    Actor& a = stage.place(stage.enemy, 120.0f, 192.0f, true);
     for (int tick = 0; tick < 7; ++tick) {
-      body.tick(floorRoom().columns, walk);
+      stage.move(a, walk);
     }
     ASSERT_EQ(a.frame, 1);
 
     a.sheetRow = c.sheetRow;
-    body.tick(floorRoom().columns, c.row);
+    stage.move(a, c.row);
     if (!c.restarts) {
       EXPECT_EQ(a.frame, 1);
       continue;
@@ -436,7 +413,7 @@ TEST(ActorAnimation, ChangingTheRowRestartsItOnTheSameTick) {
       EXPECT_EQ(a.frame, 0);
       EXPECT_EQ(a.sprite.getTextureRect(),
                 sf::IntRect(c.row.firstColumn * 16, c.sheetRow * 16, 16, 16));
-      body.tick(floorRoom().columns, c.row);
+      stage.move(a, c.row);
     }
     EXPECT_EQ(a.frame, 1);
   }
@@ -485,12 +462,12 @@ TEST(ActorProbe, ActorsAtAndBeyondTheGridEdgeReadOnlyInsideIt) {
     // Both sizes (the hero's 32-pixel height reaches a row further up), driving both ways.
     for (const bool hero : {false, true}) {
       for (const bool right : {true, false}) {
-        Body body(hero);
-        Actor& a = body.place(c.x, c.y);
+        LoadedStage stage(grid.columns);
+        Actor& a = stage.place(bodyOf(stage, hero), c.x, c.y);
         a.walking = true;
         a.facingRight = right;
         for (int tick = 0; tick < 20; ++tick) {
-          body.tick(grid.columns);
+          stage.move(a);
           if (c.outside && tick == 0) {
             EXPECT_FALSE(a.onGround || a.blockedLeft || a.blockedRight || a.hitCeiling);
             EXPECT_EQ(a.vy, 0.25f);

@@ -42,47 +42,21 @@ struct WallRoom : FloorRoom {
   }
 };
 
-// Stage one's hero, freshly loaded, stepping over the given columns.
-struct Hero {
-  explicit Hero(const std::vector<std::int32_t*>& columns = floorRoom().columns)
-      : columns(columns), p(stage.player) {
-    stage.load(heroSheet, enemySheet);
-  }
+// Puts the hero on the floor at x and lets it settle on the standing row.
+void standAt(LoadedStage& stage, float x) {
+  stage.hero.x = x;
+  stage.hero.y = 192.0f;
+  stage.heroSteps(2);
+}
+// ...then crouches: the crouching row is in play from the second tick.
+void crouchAt(LoadedStage& stage, float x) {
+  standAt(stage, x);
+  stage.heroSteps(2, {Down});
+}
 
-  // One tick with exactly these keys held.
-  void tick(const std::vector<Key>& keys = {}) {
-    KeyState held;
-    for (Key key : keys) {
-      held.set(key);
-    }
-    p.step(testTarget(), columns, held);
-  }
-  void ticks(int count, const std::vector<Key>& keys = {}) {
-    for (int i = 0; i < count; ++i) {
-      tick(keys);
-    }
-  }
-
-  // Puts the hero on the floor at x and lets it settle on the standing row.
-  void standAt(float x) {
-    p.x = x;
-    p.y = 192.0f;
-    ticks(2);
-  }
-  // ...then crouches: the crouching row is in play from the second tick.
-  void crouchAt(float x) {
-    standAt(x);
-    ticks(2, {Down});
-  }
-
-  int shownColumn() const { return p.sprite.getTextureRect().left / p.width; }
-
-  sf::Texture heroSheet;
-  sf::Texture enemySheet;
-  Level1 stage;
-  const std::vector<std::int32_t*>& columns;
-  Player& p;
-};
+int shownColumn(const Player& hero) {
+  return hero.sprite.getTextureRect().left / hero.width;
+}
 
 class PlayerTest : public ::testing::Test {};
 class PlayerJump : public PlayerTest {};
@@ -98,24 +72,24 @@ TEST_F(PlayerJump, SpeedAfterTheJumpTick) {
   struct Case {
     const char* name;
     int walkTicks;
-    std::vector<Key> jumpKeys;
+    KeyState jumpKeys;
     float vy;
   };
   const Case cases[] = {
-      {"from rest", 0, {S}, -3.75f},
-      {"walking", 6, {S, Right}, -4.25f},
-      {"walking, arrow let go on the jump tick", 6, {S}, -4.25f},
+      {"from rest", 0, keysOf({S}), -3.75f},
+      {"walking", 6, keysOf({S, Right}), -4.25f},
+      {"walking, arrow let go on the jump tick", 6, keysOf({S}), -4.25f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Hero h;
-    h.standAt(64.0f);
-    h.ticks(c.walkTicks, {Right});
-    h.tick(c.jumpKeys);
-    EXPECT_FALSE(h.p.onGround);
-    EXPECT_TRUE(h.p.jumpLatch);
-    EXPECT_EQ(h.p.vy, c.vy);
-    EXPECT_EQ(h.p.y, 191.75f + c.vy);
+    LoadedStage stage(floorRoom().columns);
+    standAt(stage, 64.0f);
+    stage.heroSteps(c.walkTicks, {Right});
+    stage.heroStep(c.jumpKeys);
+    EXPECT_FALSE(stage.hero.onGround);
+    EXPECT_TRUE(stage.hero.jumpLatch);
+    EXPECT_EQ(stage.hero.vy, c.vy);
+    EXPECT_EQ(stage.hero.y, 191.75f + c.vy);
   }
 }
 
@@ -138,136 +112,136 @@ TEST_F(PlayerJump, OneBoostWhenTheRisePassesMinusTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Hero h;
-    h.standAt(64.0f);
+    LoadedStage stage(floorRoom().columns);
+    standAt(stage, 64.0f);
     if (c.walking) {
-      h.ticks(6, {Right});
+      stage.heroSteps(6, {Right});
     }
     std::vector<int> changes;  // airborne ticks whose vy is not last tick's plus gravity
     for (int tick = 1; tick <= 80; ++tick) {
-      std::vector<Key> keys;
+      KeyState keys;
       if (tick < c.sUpFrom || tick > c.sUpTo) {
-        keys.push_back(S);
+        keys.set(S);
       }
       if (c.walking) {
-        keys.push_back(Right);
+        keys.set(Right);
       }
-      const float before = h.p.vy;
-      h.tick(keys);
-      if (h.p.onGround) {
+      const float before = stage.hero.vy;
+      stage.heroStep(keys);
+      if (stage.hero.onGround) {
         break;
       }
-      if (tick > 1 && h.p.vy != before + 0.25f) {
+      if (tick > 1 && stage.hero.vy != before + 0.25f) {
         changes.push_back(tick);
         EXPECT_EQ(before, -2.0f);
-        EXPECT_EQ(h.p.vy, -2.75f);  // -3.0, then gravity
-        EXPECT_TRUE(h.p.jumpBoosted);
+        EXPECT_EQ(stage.hero.vy, -2.75f);  // -3.0, then gravity
+        EXPECT_TRUE(stage.hero.jumpBoosted);
       }
     }
-    ASSERT_TRUE(h.p.onGround);
+    ASSERT_TRUE(stage.hero.onGround);
     // The boosted rise passes -2.0 a second time without a second boost.
     EXPECT_EQ(changes, c.boostTick ? std::vector<int>{c.boostTick} : std::vector<int>{});
   }
 }
 
 TEST_F(PlayerJump, HoldingSThroughALandingGivesNoSecondJump) {
-  Hero h;
-  h.standAt(96.0f);
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage, 96.0f);
   int takeOffs = 0;
   for (int tick = 0; tick < 70; ++tick) {
-    const bool wasDown = h.p.y == 192.0f;
-    h.tick({S});
-    if (wasDown && h.p.y < 192.0f) {
+    const bool wasDown = stage.hero.y == 192.0f;
+    stage.heroStep({S});
+    if (wasDown && stage.hero.y < 192.0f) {
       ++takeOffs;
     }
   }
   EXPECT_EQ(takeOffs, 1);
-  EXPECT_TRUE(h.p.onGround);
-  EXPECT_EQ(h.p.y, 192.0f);
-  EXPECT_TRUE(h.p.jumpLatch);
+  EXPECT_TRUE(stage.hero.onGround);
+  EXPECT_EQ(stage.hero.y, 192.0f);
+  EXPECT_TRUE(stage.hero.jumpLatch);
 
-  h.tick();
-  EXPECT_FALSE(h.p.jumpLatch);
-  EXPECT_FALSE(h.p.jumpBoosted);
-  h.tick({S});
-  EXPECT_LT(h.p.y, 192.0f);
+  stage.heroStep();
+  EXPECT_FALSE(stage.hero.jumpLatch);
+  EXPECT_FALSE(stage.hero.jumpBoosted);
+  stage.heroStep({S});
+  EXPECT_LT(stage.hero.y, 192.0f);
 }
 
 TEST_F(PlayerCrouch, DownOnTheGroundShowsTheCrouchFromTheNextTick) {
-  Hero h;
-  h.standAt(96.0f);
-  h.tick({Down});
-  EXPECT_TRUE(h.p.crouching);
-  EXPECT_EQ(h.shownColumn(), kStandColumn);
-  h.tick({Down});
-  EXPECT_EQ(h.p.action, Player::kCrouch);
-  EXPECT_EQ(h.shownColumn(), kCrouchColumn);
-  h.tick();
-  EXPECT_FALSE(h.p.crouching);
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage, 96.0f);
+  stage.heroStep({Down});
+  EXPECT_TRUE(stage.hero.crouching);
+  EXPECT_EQ(shownColumn(stage.hero), kStandColumn);
+  stage.heroStep({Down});
+  EXPECT_EQ(stage.hero.action, Player::kCrouch);
+  EXPECT_EQ(shownColumn(stage.hero), kCrouchColumn);
+  stage.heroStep();
+  EXPECT_FALSE(stage.hero.crouching);
 }
 
 TEST_F(PlayerCrouch, ArrowsOnlyTurnACrouchedHero) {
-  Hero h;
-  h.crouchAt(96.0f);
+  LoadedStage stage(floorRoom().columns);
+  crouchAt(stage, 96.0f);
   struct Step {
-    std::vector<Key> keys;
+    KeyState keys;
     bool facingRight;
   };
   const Step steps[] = {
-      {{Down, Left}, false}, {{Down, Left, Right}, false},
-      {{Down, Right}, true}, {{Down, Left, Right}, true},
-      {{Down}, true},
+      {keysOf({Down, Left}), false}, {keysOf({Down, Left, Right}), false},
+      {keysOf({Down, Right}), true}, {keysOf({Down, Left, Right}), true},
+      {keysOf({Down}), true},
   };
   for (const Step& s : steps) {
-    h.tick(s.keys);
-    EXPECT_EQ(h.p.facingRight, s.facingRight);
-    EXPECT_TRUE(h.p.crouching);
-    EXPECT_FALSE(h.p.walking);
-    EXPECT_EQ(h.p.vx, 0.0f);
-    EXPECT_EQ(h.p.x, 96.0f);
-    EXPECT_EQ(h.shownColumn(), kCrouchColumn);
+    stage.heroStep(s.keys);
+    EXPECT_EQ(stage.hero.facingRight, s.facingRight);
+    EXPECT_TRUE(stage.hero.crouching);
+    EXPECT_FALSE(stage.hero.walking);
+    EXPECT_EQ(stage.hero.vx, 0.0f);
+    EXPECT_EQ(stage.hero.x, 96.0f);
+    EXPECT_EQ(shownColumn(stage.hero), kCrouchColumn);
   }
 }
 
 TEST_F(PlayerCrouch, NoJumpWhileCrouched) {
-  Hero h;
-  h.crouchAt(96.0f);
-  h.ticks(3, {Down, S});
-  EXPECT_TRUE(h.p.onGround);
-  EXPECT_EQ(h.p.y, 192.0f);
-  EXPECT_FALSE(h.p.jumpLatch);
+  LoadedStage stage(floorRoom().columns);
+  crouchAt(stage, 96.0f);
+  stage.heroSteps(3, {Down, S});
+  EXPECT_TRUE(stage.hero.onGround);
+  EXPECT_EQ(stage.hero.y, 192.0f);
+  EXPECT_FALSE(stage.hero.jumpLatch);
 }
 
 TEST_F(PlayerCrouch, DownHeldInTheAirCrouchesOnlyOnceLanded) {
-  Hero h;
-  h.standAt(96.0f);
-  h.tick({S});
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage, 96.0f);
+  stage.heroStep({S});
   int airborne = 0;
-  while (!h.p.onGround && airborne < 80) {
-    h.tick({Down});
+  while (!stage.hero.onGround && airborne < 80) {
+    stage.heroStep({Down});
     ++airborne;
-    EXPECT_FALSE(h.p.crouching);  // also on the landing tick, which began in the air
+    EXPECT_FALSE(stage.hero.crouching);  // also on the landing tick, which began in the air
   }
-  ASSERT_TRUE(h.p.onGround);
-  h.tick({Down});
-  EXPECT_TRUE(h.p.crouching);
-  EXPECT_EQ(h.p.action, Player::kStand);
-  h.tick({Down});
-  EXPECT_EQ(h.p.action, Player::kCrouch);
+  ASSERT_TRUE(stage.hero.onGround);
+  stage.heroStep({Down});
+  EXPECT_TRUE(stage.hero.crouching);
+  EXPECT_EQ(stage.hero.action, Player::kStand);
+  stage.heroStep({Down});
+  EXPECT_EQ(stage.hero.action, Player::kCrouch);
 }
 
 TEST_F(PlayerThrust, UprightThrustShowsTheBladeFromTheSeventhTick) {
-  Hero h;
-  h.standAt(96.0f);
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage, 96.0f);
   for (int tick = 1; tick <= 15; ++tick) {
     SCOPED_TRACE(tick);
-    h.tick(tick == 1 ? std::vector<Key>{A} : std::vector<Key>{});
-    EXPECT_EQ(h.p.action, Player::kThrust);
-    EXPECT_EQ(h.shownColumn(), tick <= 6 ? kThrustColumn : kBladeColumn);
-    EXPECT_EQ(h.p.attacking, tick < 15);
+    stage.heroStep(tick == 1 ? keysOf({A}) : KeyState());
+    EXPECT_EQ(stage.hero.action, Player::kThrust);
+    EXPECT_EQ(shownColumn(stage.hero), tick <= 6 ? kThrustColumn : kBladeColumn);
+    EXPECT_EQ(stage.hero.attacking, tick < 15);
   }
-  h.tick();
-  EXPECT_EQ(h.shownColumn(), kStandColumn);
+  stage.heroStep();
+  EXPECT_EQ(shownColumn(stage.hero), kStandColumn);
 }
 
 TEST_F(PlayerThrust, LengthOfEachKindOfThrust) {
@@ -286,29 +260,29 @@ TEST_F(PlayerThrust, LengthOfEachKindOfThrust) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Hero h;
+    LoadedStage stage(floorRoom().columns);
     if (c.crouched) {
-      h.crouchAt(96.0f);
+      crouchAt(stage, 96.0f);
     } else {
-      h.standAt(96.0f);
+      standAt(stage, 96.0f);
     }
     if (c.inAir) {
-      h.tick({S});
+      stage.heroStep({S});
     }
     int lastTick = 0;
     for (int tick = 1; tick <= 40 && lastTick == 0; ++tick) {
-      std::vector<Key> keys;
+      KeyState keys;
       if (c.aHeld || tick == 1) {
-        keys.push_back(A);
+        keys.set(A);
       }
       if (c.crouched) {
-        keys.push_back(Down);
+        keys.set(Down);
       }
-      h.tick(keys);
+      stage.heroStep(keys);
       if (tick == 15) {
-        EXPECT_EQ(h.p.onGround, !c.inAir);
+        EXPECT_EQ(stage.hero.onGround, !c.inAir);
       }
-      if (!h.p.attacking) {
+      if (!stage.hero.attacking) {
         lastTick = tick;
       }
     }
@@ -317,46 +291,46 @@ TEST_F(PlayerThrust, LengthOfEachKindOfThrust) {
 }
 
 TEST_F(PlayerThrust, StretchHoldsTheFirstFrameAndHeldAGivesOneThrust) {
-  Hero h;
-  h.standAt(96.0f);
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage, 96.0f);
   for (int tick = 1; tick <= 31; ++tick) {
     SCOPED_TRACE(tick);
-    h.tick({A});
+    stage.heroStep({A});
     if (tick >= 16) {
-      EXPECT_EQ(h.p.frame, 0);
-      EXPECT_EQ(h.shownColumn(), kThrustColumn);
+      EXPECT_EQ(stage.hero.frame, 0);
+      EXPECT_EQ(shownColumn(stage.hero), kThrustColumn);
     } else if (tick >= 7) {
-      EXPECT_EQ(h.shownColumn(), kBladeColumn);
+      EXPECT_EQ(shownColumn(stage.hero), kBladeColumn);
     }
   }
-  EXPECT_FALSE(h.p.attacking);
+  EXPECT_FALSE(stage.hero.attacking);
 
   // A still held: no new thrust until it has been seen up.
   for (int tick = 0; tick < 20; ++tick) {
-    h.tick({A});
-    EXPECT_FALSE(h.p.attacking);
+    stage.heroStep({A});
+    EXPECT_FALSE(stage.hero.attacking);
   }
-  EXPECT_EQ(h.shownColumn(), kStandColumn);
+  EXPECT_EQ(shownColumn(stage.hero), kStandColumn);
 
   // The next thrust, tapped, is a normal one again.
-  h.tick();
+  stage.heroStep();
   for (int tick = 1; tick <= 15; ++tick) {
     SCOPED_TRACE(tick);
-    h.tick(tick == 1 ? std::vector<Key>{A} : std::vector<Key>{});
-    EXPECT_EQ(h.shownColumn(), tick <= 6 ? kThrustColumn : kBladeColumn);
-    EXPECT_EQ(h.p.attacking, tick < 15);
+    stage.heroStep(tick == 1 ? keysOf({A}) : KeyState());
+    EXPECT_EQ(shownColumn(stage.hero), tick <= 6 ? kThrustColumn : kBladeColumn);
+    EXPECT_EQ(stage.hero.attacking, tick < 15);
   }
 }
 
 TEST_F(PlayerThrust, PressingAgainDuringAThrustDoesNotRestartIt) {
-  Hero h;
-  h.standAt(96.0f);
-  h.tick({A});
-  h.tick();
-  h.tick({A});
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage, 96.0f);
+  stage.heroStep({A});
+  stage.heroStep();
+  stage.heroStep({A});
   int lastTick = 3;
-  while (h.p.attacking && lastTick < 40) {
-    h.tick();
+  while (stage.hero.attacking && lastTick < 40) {
+    stage.heroStep();
     ++lastTick;
   }
   EXPECT_EQ(lastTick, 15);
@@ -365,79 +339,79 @@ TEST_F(PlayerThrust, PressingAgainDuringAThrustDoesNotRestartIt) {
 TEST_F(PlayerThrust, StopsTheHeroOnTheGroundAndKeepsTheSpeedInTheAir) {
   for (const bool inAir : {false, true}) {
     SCOPED_TRACE(inAir ? "in the air" : "on the ground");
-    Hero h;
-    h.standAt(40.0f);
-    h.ticks(20, {Right});
+    LoadedStage stage(floorRoom().columns);
+    standAt(stage, 40.0f);
+    stage.heroSteps(20, {Right});
     if (inAir) {
-      h.tick({S, Right});
-      h.tick({Right});
+      stage.heroStep({S, Right});
+      stage.heroStep({Right});
     }
-    const float speed = h.p.vx;
-    const float x = h.p.x;
+    const float speed = stage.hero.vx;
+    const float x = stage.hero.x;
     ASSERT_GE(speed, 1.5f);
-    h.tick({A, Right});
-    ASSERT_TRUE(h.p.attacking);
+    stage.heroStep({A, Right});
+    ASSERT_TRUE(stage.hero.attacking);
     if (inAir) {
-      EXPECT_EQ(h.p.vx, speed);
-      EXPECT_EQ(h.p.x, x + speed);
+      EXPECT_EQ(stage.hero.vx, speed);
+      EXPECT_EQ(stage.hero.x, x + speed);
     } else {
-      EXPECT_EQ(h.p.vx, 0.0f);
-      EXPECT_EQ(h.p.x, x);
-      h.ticks(5, {Right});  // the arrow cannot drive the hero during the thrust
-      EXPECT_EQ(h.p.vx, 0.0f);
-      EXPECT_EQ(h.p.x, x);
+      EXPECT_EQ(stage.hero.vx, 0.0f);
+      EXPECT_EQ(stage.hero.x, x);
+      stage.heroSteps(5, {Right});  // the arrow cannot drive the hero during the thrust
+      EXPECT_EQ(stage.hero.vx, 0.0f);
+      EXPECT_EQ(stage.hero.x, x);
     }
   }
 }
 
 TEST_F(PlayerThrust, NoJumpWhenAAndSArePressedTogether) {
-  Hero h;
-  h.standAt(96.0f);
-  h.tick({A, S});
-  EXPECT_TRUE(h.p.attacking);
-  EXPECT_FALSE(h.p.jumpLatch);
-  EXPECT_EQ(h.p.vy, 0.0f);
-  EXPECT_EQ(h.p.y, 192.0f);
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage, 96.0f);
+  stage.heroStep({A, S});
+  EXPECT_TRUE(stage.hero.attacking);
+  EXPECT_FALSE(stage.hero.jumpLatch);
+  EXPECT_EQ(stage.hero.vy, 0.0f);
+  EXPECT_EQ(stage.hero.y, 192.0f);
   for (int tick = 0; tick < 5; ++tick) {
-    h.tick({A, S});
-    EXPECT_EQ(h.p.y, 192.0f);
+    stage.heroStep({A, S});
+    EXPECT_EQ(stage.hero.y, 192.0f);
   }
 }
 
 TEST_F(PlayerThrust, UprightThrustTurnsWithTheArrowsACrouchingOneDoesNot) {
   for (const bool crouched : {false, true}) {
     SCOPED_TRACE(crouched ? "crouched" : "upright");
-    Hero h;
+    LoadedStage stage(floorRoom().columns);
     if (crouched) {
-      h.crouchAt(96.0f);
-      h.tick({Down, A});
-      h.tick({Down, Left});
+      crouchAt(stage, 96.0f);
+      stage.heroStep({Down, A});
+      stage.heroStep({Down, Left});
     } else {
-      h.standAt(96.0f);
-      h.tick({A});
-      h.tick({Left});
+      standAt(stage, 96.0f);
+      stage.heroStep({A});
+      stage.heroStep({Left});
     }
-    ASSERT_TRUE(h.p.attacking);
-    EXPECT_EQ(h.p.facingRight, crouched);
-    EXPECT_EQ(h.p.swordLeft, crouched ? 112 : 72);
-    EXPECT_EQ(h.p.x, 96.0f);
-    EXPECT_EQ(h.p.vx, 0.0f);
+    ASSERT_TRUE(stage.hero.attacking);
+    EXPECT_EQ(stage.hero.facingRight, crouched);
+    EXPECT_EQ(stage.hero.swordLeft, crouched ? 112 : 72);
+    EXPECT_EQ(stage.hero.x, 96.0f);
+    EXPECT_EQ(stage.hero.vx, 0.0f);
   }
 }
 
 TEST_F(PlayerThrust, CrouchingThrustOutlastsTheDownKey) {
-  Hero h;
-  h.crouchAt(96.0f);
-  h.tick({Down, A});
+  LoadedStage stage(floorRoom().columns);
+  crouchAt(stage, 96.0f);
+  stage.heroStep({Down, A});
   for (int tick = 2; tick <= 15; ++tick) {
     SCOPED_TRACE(tick);
-    h.tick();
-    EXPECT_TRUE(h.p.crouching);
-    EXPECT_EQ(h.shownColumn(), kCrouchThrustColumn);
-    EXPECT_EQ(h.p.attacking, tick < 15);
+    stage.heroStep();
+    EXPECT_TRUE(stage.hero.crouching);
+    EXPECT_EQ(shownColumn(stage.hero), kCrouchThrustColumn);
+    EXPECT_EQ(stage.hero.attacking, tick < 15);
   }
-  h.tick();
-  EXPECT_FALSE(h.p.crouching);
+  stage.heroStep();
+  EXPECT_FALSE(stage.hero.crouching);
 }
 
 TEST_F(PlayerThrust, BladeMeetingAWallPushesTheHeroAway) {
@@ -466,36 +440,36 @@ TEST_F(PlayerThrust, BladeMeetingAWallPushesTheHeroAway) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const WallRoom room(c.wallColumn, c.upper, c.lower);
-    Hero h(room.columns);
-    h.p.facingRight = c.facingRight;
+    LoadedStage stage(room.columns);
+    stage.hero.facingRight = c.facingRight;
     if (c.crouched) {
-      h.crouchAt(c.x);
+      crouchAt(stage, c.x);
     } else {
-      h.standAt(c.x);
+      standAt(stage, c.x);
     }
     const float away = c.facingRight ? -1.0f : 1.0f;
     for (int tick = 1; tick <= 15; ++tick) {
       SCOPED_TRACE(tick);
-      const float before = h.p.x;
-      h.tick(c.crouched ? std::vector<Key>{A, Down} : std::vector<Key>{A});
+      const float before = stage.hero.x;
+      stage.heroStep(c.crouched ? keysOf({A, Down}) : keysOf({A}));
       if (c.firstPush == 0 || tick < c.firstPush) {
-        EXPECT_EQ(h.p.vx, 0.0f);
-        EXPECT_EQ(h.p.x, c.x);
+        EXPECT_EQ(stage.hero.vx, 0.0f);
+        EXPECT_EQ(stage.hero.x, c.x);
       } else if (tick == c.firstPush) {
-        EXPECT_EQ(h.p.vx, away * (1.5f - 0.1f));  // pushed at 1.5, less a tick's friction
-        EXPECT_EQ(h.p.x, before + h.p.vx);
+        EXPECT_EQ(stage.hero.vx, away * (1.5f - 0.1f));  // pushed at 1.5, less a tick's friction
+        EXPECT_EQ(stage.hero.x, before + stage.hero.vx);
       }
     }
     // After the thrust friction slows the slide to a stop.
-    float speed = std::fabs(h.p.vx);
+    float speed = std::fabs(stage.hero.vx);
     for (int tick = 0; tick < 20; ++tick) {
-      h.tick();
-      EXPECT_LE(std::fabs(h.p.vx), speed);
-      speed = std::fabs(h.p.vx);
+      stage.heroStep();
+      EXPECT_LE(std::fabs(stage.hero.vx), speed);
+      speed = std::fabs(stage.hero.vx);
     }
-    EXPECT_EQ(h.p.vx, 0.0f);
+    EXPECT_EQ(stage.hero.vx, 0.0f);
     if (c.firstPush != 0) {
-      EXPECT_GT(away * (h.p.x - c.x), 5.0f);
+      EXPECT_GT(away * (stage.hero.x - c.x), 5.0f);
     }
   }
 }
@@ -520,69 +494,69 @@ TEST_F(PlayerThrust, SwordCellOutsideTheGridIsOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Hero h(grid.columns);
-    h.p.facingRight = c.facingRight;
+    LoadedStage stage(grid.columns);
+    stage.hero.facingRight = c.facingRight;
     if (c.crouched) {
-      h.crouchAt(c.x);
+      crouchAt(stage, c.x);
     } else {
-      h.p.x = c.x;
-      h.p.y = c.y;
+      stage.hero.x = c.x;
+      stage.hero.y = c.y;
     }
-    h.ticks(16, c.crouched ? std::vector<Key>{A, Down} : std::vector<Key>{A});
-    EXPECT_EQ(h.p.vx, 0.0f);
-    EXPECT_EQ(h.p.x, c.x);
+    stage.heroSteps(16, c.crouched ? keysOf({A, Down}) : keysOf({A}));
+    EXPECT_EQ(stage.hero.vx, 0.0f);
+    EXPECT_EQ(stage.hero.x, c.x);
   }
 }
 
 TEST_F(PlayerWalk, BothArrowsOnTheGroundStopTheDrive) {
-  Hero h;
-  h.standAt(40.0f);
-  h.ticks(20, {Right});
-  ASSERT_GE(h.p.vx, 1.5f);
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage, 40.0f);
+  stage.heroSteps(20, {Right});
+  ASSERT_GE(stage.hero.vx, 1.5f);
   int ticks = 0;
-  while (h.p.vx != 0.0f && ticks < 30) {
-    h.tick({Left, Right});
+  while (stage.hero.vx != 0.0f && ticks < 30) {
+    stage.heroStep({Left, Right});
     ++ticks;
-    EXPECT_FALSE(h.p.walking);
-    EXPECT_TRUE(h.p.facingRight);
+    EXPECT_FALSE(stage.hero.walking);
+    EXPECT_TRUE(stage.hero.facingRight);
     // The walk row while the hero slides: the pose is chosen before this tick's friction.
-    EXPECT_EQ(h.p.action, Player::kWalk);
+    EXPECT_EQ(stage.hero.action, Player::kWalk);
   }
-  EXPECT_EQ(h.p.vx, 0.0f);
+  EXPECT_EQ(stage.hero.vx, 0.0f);
   EXPECT_GT(ticks, 10);
-  const float x = h.p.x;
-  h.tick({Left, Right});
-  EXPECT_EQ(h.p.action, Player::kStand);
-  EXPECT_EQ(h.shownColumn(), kStandColumn);
-  h.ticks(3, {Left, Right});
-  EXPECT_EQ(h.p.x, x);
+  const float x = stage.hero.x;
+  stage.heroStep({Left, Right});
+  EXPECT_EQ(stage.hero.action, Player::kStand);
+  EXPECT_EQ(shownColumn(stage.hero), kStandColumn);
+  stage.heroSteps(3, {Left, Right});
+  EXPECT_EQ(stage.hero.x, x);
 }
 
 TEST_F(PlayerWalk, BothArrowsInTheAirKeepTheDrive) {
   struct Case {
     const char* name;
-    std::vector<Key> keys;
+    KeyState keys;
     bool drives;
   };
   const Case cases[] = {
-      {"both arrows", {Left, Right}, true},
-      {"no arrow", {}, false},
+      {"both arrows", keysOf({Left, Right}), true},
+      {"no arrow", KeyState(), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Hero h;
-    h.standAt(40.0f);
-    h.ticks(3, {Right});
-    h.tick({S, Right});
+    LoadedStage stage(floorRoom().columns);
+    standAt(stage, 40.0f);
+    stage.heroSteps(3, {Right});
+    stage.heroStep({S, Right});
     for (int tick = 0; tick < 4; ++tick) {
-      const float before = h.p.vx;
-      h.tick(c.keys);
-      ASSERT_FALSE(h.p.onGround);
-      EXPECT_EQ(h.p.walking, c.drives);
+      const float before = stage.hero.vx;
+      stage.heroStep(c.keys);
+      ASSERT_FALSE(stage.hero.onGround);
+      EXPECT_EQ(stage.hero.walking, c.drives);
       if (c.drives) {
-        EXPECT_GT(h.p.vx, before);
+        EXPECT_GT(stage.hero.vx, before);
       } else {
-        EXPECT_EQ(h.p.vx, before);
+        EXPECT_EQ(stage.hero.vx, before);
       }
     }
   }
@@ -605,20 +579,20 @@ TEST_F(PlayerWalk, ArrowIntoAWallStandsTheHeroStill) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const WallRoom room(c.wallColumn);
-    Hero h(room.columns);
-    h.standAt(c.start);
-    h.ticks(40, {c.arrow});
-    EXPECT_EQ(c.arrow == Right ? h.p.blockedRight : h.p.blockedLeft, true);
-    EXPECT_EQ(h.p.facingRight, c.arrow == Right);
-    EXPECT_FALSE(h.p.walking);
-    EXPECT_EQ(h.p.vx, 0.0f);
-    EXPECT_EQ(h.p.action, Player::kStand);
-    EXPECT_EQ(h.shownColumn(), kStandColumn);
-    const float x = h.p.x;
+    LoadedStage stage(room.columns);
+    standAt(stage, c.start);
+    stage.heroSteps(40, {c.arrow});
+    EXPECT_EQ(c.arrow == Right ? stage.hero.blockedRight : stage.hero.blockedLeft, true);
+    EXPECT_EQ(stage.hero.facingRight, c.arrow == Right);
+    EXPECT_FALSE(stage.hero.walking);
+    EXPECT_EQ(stage.hero.vx, 0.0f);
+    EXPECT_EQ(stage.hero.action, Player::kStand);
+    EXPECT_EQ(shownColumn(stage.hero), kStandColumn);
+    const float x = stage.hero.x;
     EXPECT_GE(x, c.stopLow);
     EXPECT_LT(x, c.stopHigh);
-    h.ticks(5, {c.arrow});
-    EXPECT_EQ(h.p.x, x);
+    stage.heroSteps(5, {c.arrow});
+    EXPECT_EQ(stage.hero.x, x);
   }
 }
 
@@ -644,16 +618,16 @@ TEST_F(PlayerSword, BoxOnTheFacedSideForEachPosture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Hero h;
-    h.p.x = c.x;
-    h.p.y = c.y;
-    h.p.onGround = c.grounded;
-    h.p.facingRight = c.facingRight;
-    h.tick(c.crouched ? std::vector<Key>{Down} : std::vector<Key>{});
-    EXPECT_EQ(h.p.crouching, c.crouched);
-    EXPECT_EQ(h.p.swordLeft, c.left);
-    EXPECT_EQ(h.p.swordRight, c.right);
-    EXPECT_EQ(h.p.swordTop, c.top);
-    EXPECT_EQ(h.p.swordBottom, c.bottom);
+    LoadedStage stage(floorRoom().columns);
+    stage.hero.x = c.x;
+    stage.hero.y = c.y;
+    stage.hero.onGround = c.grounded;
+    stage.hero.facingRight = c.facingRight;
+    stage.heroStep(c.crouched ? keysOf({Down}) : KeyState());
+    EXPECT_EQ(stage.hero.crouching, c.crouched);
+    EXPECT_EQ(stage.hero.swordLeft, c.left);
+    EXPECT_EQ(stage.hero.swordRight, c.right);
+    EXPECT_EQ(stage.hero.swordTop, c.top);
+    EXPECT_EQ(stage.hero.swordBottom, c.bottom);
   }
 }
