@@ -30,15 +30,25 @@ Actor& bodyOf(LoadedStage& stage, bool hero) {
 }  // namespace
 
 TEST(ActorFall, SpeedGrowsByQuartersToTheLimitAndStaysThere) {
+  // From rest at y 20: a quarter more each tick until 5 on tick 20, moving by the new speed.
+  const struct {
+    int tick;
+    float vy;
+    float y;
+  } samples[] = {{1, 0.25f, 20.25f}, {2, 0.5f, 20.75f}, {19, 4.75f, 67.5f},
+                 {20, 5.0f, 72.5f},  {21, 5.0f, 77.5f}, {30, 5.0f, 122.5f}};
   LoadedStage stage(emptyRoom().columns);
   Actor& a = stage.place(stage.enemy, 120.0f, 20.0f);
-  for (int tick = 1; tick <= 30; ++tick) {
+  int tick = 0;
+  for (const auto& sample : samples) {
+    while (tick < sample.tick) {
+      stage.move(a);
+      ++tick;
+      ASSERT_FALSE(a.onGround) << "tick " << tick;
+    }
     SCOPED_TRACE(tick);
-    const float before = a.y;
-    stage.move(a);
-    EXPECT_FALSE(a.onGround);
-    EXPECT_EQ(a.vy, std::min(0.25f * static_cast<float>(tick), 5.0f));
-    EXPECT_EQ(a.y, before + a.vy);
+    EXPECT_EQ(a.vy, sample.vy);
+    EXPECT_EQ(a.y, sample.y);
   }
 }
 
@@ -147,36 +157,32 @@ TEST(ActorWalk, DriveReachesTheLimitAndFrictionEndsAtExactlyZero) {
     a.facingRight = right;
     a.walking = true;
 
-    // The drive adds 0.1 per tick while the speed is below 1.5.
-    float speed = 0.0f;
-    int driveTicks = 0;
+    // The drive adds 0.1 per tick while the speed is below 1.5: fifteen steps, as the float
+    // sums fall, the last overshooting the limit.
+    const float drive[15] = {0.1f,       0.2f,        0.3f,        0.4f,       0.5f,
+                             0.6f,       0.70000005f, 0.80000007f, 0.9000001f, 1.0000001f,
+                             1.1000001f, 1.2000002f,  1.3000002f,  1.4000002f, 1.5000002f};
     for (int tick = 0; tick < 25; ++tick) {
-      if (speed < 1.5f) {
-        speed = speed + 0.1f;
-        ++driveTicks;
-      }
+      SCOPED_TRACE(tick + 1);
       stage.move(a);
-      ASSERT_EQ(a.vx, sign * speed);
+      ASSERT_EQ(a.vx, sign * drive[std::min(tick, 14)]);
     }
-    EXPECT_EQ(driveTicks, 15);
-    EXPECT_GE(std::fabs(a.vx), 1.5f);
-    EXPECT_LT(std::fabs(a.vx), 1.6f);
     // The limit test is strict: a speed of exactly 1.5 is not driven further.
-    const float limited = a.vx;
     a.vx = sign * 1.5f;
     stage.move(a);
     EXPECT_EQ(a.vx, sign * 1.5f);
-    a.vx = limited;
+    a.vx = sign * 1.5000002f;
 
-    // Friction takes 0.1 per tick and clears the speed once it is under 0.2.
+    // Friction takes 0.1 per tick and clears the speed once it is under 0.2; 0.20000002 lies
+    // above it and is kept for one more tick.
     a.walking = false;
-    while (speed != 0.0f) {
-      speed = speed - 0.1f;
-      if (speed < 0.2) {
-        speed = 0.0f;
-      }
+    const float friction[14] = {1.4000002f, 1.3000002f,  1.2000002f,  1.1000001f, 1.0000001f,
+                                0.9000001f, 0.80000007f, 0.70000005f, 0.6f,       0.5f,
+                                0.4f,       0.3f,        0.20000002f, 0.0f};
+    for (int tick = 0; tick < 14; ++tick) {
+      SCOPED_TRACE(tick + 1);
       stage.move(a);
-      ASSERT_EQ(a.vx, sign * speed);
+      ASSERT_EQ(a.vx, sign * friction[tick]);
     }
     EXPECT_EQ(a.vx, 0.0f);
     const float stoppedAt = a.x;
