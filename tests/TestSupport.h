@@ -77,6 +77,11 @@ struct LoadedStage {
   LoadedStage(const LoadedStage&) = delete;
   LoadedStage& operator=(const LoadedStage&) = delete;
 
+  // The 48 by 32 hero, or the 16 by 16 enemy standing in for any actor.
+  Actor& body(bool isHero) {
+    return isHero ? static_cast<Actor&>(hero) : static_cast<Actor&>(enemy);
+  }
+
   // Puts the actor's feet at (x, y); `grounded` stands for what last tick's feet probe found.
   Actor& place(Actor& actor, float x, float y, bool grounded = false) {
     actor.x = x;
