@@ -111,8 +111,8 @@ TEST(ActorAnimation, ChangingTheRowRestartsItOnTheSameTick) {
       EXPECT_EQ(a.frame, 1);
       continue;
     }
-    const int ticksPerFrame = (c.row.frameDelay == 0 ? 4 : c.row.frameDelay) + 1;
-    for (int tick = 1; tick <= ticksPerFrame; ++tick) {
+    // Every row that restarts has a delay of 0, which stands for 4: five ticks a frame.
+    for (int tick = 1; tick <= 5; ++tick) {
       SCOPED_TRACE(tick);
       EXPECT_EQ(a.frame, 0);
       EXPECT_EQ(a.sprite.getTextureRect(),
