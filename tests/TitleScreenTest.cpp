@@ -22,8 +22,8 @@ const Calls kRestartCalls{"stop", "offset 8.556", "play"};
 // The title screen's state after pass p, at the ends of each phase of its timetable: the
 // splash counts down from 200 and starts the music on pass 200; the stars change frame
 // every 17 ticks; the title rests at 146 to tick 519, scrolls up a quarter a tick to 53 on
-// tick 891, rests there to 2591, scrolls away, and on tick 4048 (and every 3529 ticks after)
-// the music restarts and the title with it, from tick 519.
+// tick 891, rests at exactly 53 to 2591, scrolls away, and on tick 4048 (and every 3529 ticks
+// after) the music restarts and the title with it, from tick 519.
 struct TimetableRow {
   int pass;
   int splashTicks;
@@ -155,25 +155,6 @@ TEST_F(TitleScreenTest, FollowsItsTimetableThroughThreeRestarts) {
   }
   EXPECT_EQ(row, std::end(kTimetable));
   EXPECT_EQ(restarts, 3);
-}
-
-TEST_F(TitleScreenTest, TitleRestsAtExactly53AndComesBackAtItsStartOnTick4048) {
-  passesTo(kFirstTitlePass - 1 + 891);
-  EXPECT_EQ(title().titleY, 53.0f);
-  passesTo(kFirstTitlePass - 1 + 2591);
-  EXPECT_EQ(title().titleY, 53.0f);
-  passesTo(kFirstTitlePass - 1 + 2592);
-  EXPECT_EQ(title().titleY, 52.75f);
-  passesTo(kFirstTitlePass - 1 + 4047);
-  EXPECT_EQ(title().titleY, -311.0f);
-  EXPECT_TRUE(game.music.calls.empty());
-
-  passesTo(kFirstTitlePass - 1 + 4048);
-  EXPECT_EQ(game.music.calls, kRestartCalls);
-  EXPECT_EQ(title().titleTicks, 519);
-  EXPECT_EQ(title().titleSprite.getPosition(), sf::Vector2f(20.0f, 146.0f));
-  passesTo(kFirstTitlePass - 1 + 4049);
-  EXPECT_EQ(title().titleY, 145.75f);
 }
 
 TEST_F(TitleScreenTest, FramesShowTheSplashThenStarsTitleAndCliff) {
