@@ -236,12 +236,12 @@ TEST(ActorFall, HeadMeetingACeilingStopsTheRiseAndPushesDown) {
   EXPECT_TRUE(a.hitCeiling);
   EXPECT_EQ(a.vy, 0.0f);
   EXPECT_EQ(a.y, 72.75f);
-  float before = a.y;
-  for (int tick = 1; tick <= 4; ++tick) {
+  // Then it falls from rest, clear of the ceiling.
+  const float fall[4][2] = {{0.25f, 73.0f}, {0.5f, 73.5f}, {0.75f, 74.25f}, {1.0f, 75.25f}};
+  for (const auto& [vy, y] : fall) {
     stage.move(a);
     EXPECT_FALSE(a.hitCeiling);
-    EXPECT_EQ(a.vy, 0.25f * static_cast<float>(tick));
-    EXPECT_GT(a.y, before);
-    before = a.y;
+    EXPECT_EQ(a.vy, vy);
+    EXPECT_EQ(a.y, y);
   }
 }

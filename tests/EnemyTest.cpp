@@ -189,30 +189,27 @@ TEST(EnemyPatrol, AtOrLeftOfSixteenAGroundedEnemyKeepsItsSpeed) {
 }
 
 TEST(EnemyStage, FirstFallIsHeldAtThirtyTwoUntilTheFeetLeaveRowTwo) {
-  // From (32, 32) the right side probe reaches the ceiling row while the feet are in row 2;
-  // from row 3 the enemy drifts right one pixel per tick.
+  // From (32, 32) the right side probe reaches the ceiling row while the feet are in row 2,
+  // that is up to tick 11, which starts at y 45.75; from tick 12, at y 48.5, the enemy
+  // drifts right one pixel per tick. By tick 23 it has fallen to 99.5, at 5 a tick since
+  // tick 20.
   LoadedStage stage;
   ASSERT_EQ(stage.enemy.x, 32.0f);
   ASSERT_EQ(stage.enemy.y, 32.0f);
-  int heldTicks = 0;
-  int driftTicks = 0;
-  for (int tick = 1; stage.enemy.y < 96.0f && tick < 60; ++tick) {
+  for (int tick = 1; tick <= 23; ++tick) {
     SCOPED_TRACE(tick);
-    const int feetRow = static_cast<int>(std::floor(stage.enemy.y / 16.0f));
     const float x = stage.enemy.x;
     stage.enemyStep();
     EXPECT_FALSE(stage.enemy.onGround);
-    EXPECT_EQ(stage.enemy.vy, std::min(0.25f * static_cast<float>(tick), 5.0f));
-    if (feetRow == 2) {
+    if (tick <= 11) {
       EXPECT_TRUE(stage.enemy.blockedRight);
       EXPECT_EQ(stage.enemy.x, 32.0f);
-      ++heldTicks;
     } else {
       EXPECT_FALSE(stage.enemy.blockedRight);
       EXPECT_EQ(stage.enemy.x, x + 1.0f);
-      ++driftTicks;
     }
   }
-  EXPECT_GT(heldTicks, 0);
-  EXPECT_GT(driftTicks, 0);
+  EXPECT_EQ(stage.enemy.x, 44.0f);
+  EXPECT_EQ(stage.enemy.y, 99.5f);
+  EXPECT_EQ(stage.enemy.vy, 5.0f);
 }
