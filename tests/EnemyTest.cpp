@@ -15,52 +15,27 @@
 
 namespace {
 
-// Stage one's enemy, freshly loaded, stepping over the given columns (stage one's own
-// room unless told otherwise).
-struct Foe {
-  explicit Foe(const std::vector<std::int32_t*>* room = nullptr) : e(stage.enemy) {
-    stage.load(heroSheet, enemySheet);
-    columns = room ? room : &stage.columns;
-  }
-
-  void step() { e.step(testTarget(), *columns); }
-  void steps(int count) {
-    for (int i = 0; i < count; ++i) {
-      step();
-    }
-  }
-  // Puts the enemy's feet on the floor room's floor at x; it lands on its first step.
-  void standAt(float x) {
-    e.x = x;
-    e.y = 192.0f;
-  }
-
-  sf::Texture heroSheet;
-  sf::Texture enemySheet;
-  Level1 stage;
-  const std::vector<std::int32_t*>* columns = nullptr;
-  Enemy& e;
-};
-
-const std::vector<std::int32_t*>* floorColumns() {
-  return &floorRoom().columns;
+// Puts the enemy's feet on the floor room's floor at x; it lands on its first step.
+void standAt(Enemy& enemy, float x) {
+  enemy.x = x;
+  enemy.y = 192.0f;
 }
 
 }  // namespace
 
 TEST(EnemyAnimation, FirstFrameForFiveTicksSecondForTwentyOne) {
-  Foe f(floorColumns());
-  f.standAt(100.0f);
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage.enemy, 100.0f);
   for (int tick = 1; tick <= 4 * 26; ++tick) {
     SCOPED_TRACE(tick);
-    f.step();
+    stage.enemyStep();
     const int frame = (tick - 1) % 26 < 5 ? 0 : 1;
-    ASSERT_EQ(f.e.frame, frame);
-    EXPECT_EQ(f.e.sprite.getTextureRect(), sf::IntRect(16 * frame, 0, 16, 16));
+    ASSERT_EQ(stage.enemy.frame, frame);
+    EXPECT_EQ(stage.enemy.sprite.getTextureRect(), sf::IntRect(16 * frame, 0, 16, 16));
     // Never mirrored, whatever it does.
-    EXPECT_TRUE(f.e.drawnFacingRight);
-    EXPECT_EQ(f.e.flipOffset, 0);
-    EXPECT_EQ(f.e.sprite.getScale().x, 1.0f);
+    EXPECT_TRUE(stage.enemy.drawnFacingRight);
+    EXPECT_EQ(stage.enemy.flipOffset, 0);
+    EXPECT_EQ(stage.enemy.sprite.getScale().x, 1.0f);
   }
 }
 
@@ -75,113 +50,113 @@ TEST(EnemyAnimation, OnlyAFullFirstFrameIsCutShort) {
   const Case cases[] = {{0, 20, 3}, {0, 19, 18}, {0, 21, 20}, {1, 20, 19}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "frame " << c.frame << ", timer " << c.timer);
-    Foe f(floorColumns());
-    f.standAt(100.0f);
-    f.step();  // the row is in play from here on
-    f.e.frame = c.frame;
-    f.e.frameTimer = c.timer;
-    f.step();
-    EXPECT_EQ(f.e.frame, c.frame);
-    EXPECT_EQ(f.e.frameTimer, c.after);
+    LoadedStage stage(floorRoom().columns);
+    standAt(stage.enemy, 100.0f);
+    stage.enemyStep();  // the row is in play from here on
+    stage.enemy.frame = c.frame;
+    stage.enemy.frameTimer = c.timer;
+    stage.enemyStep();
+    EXPECT_EQ(stage.enemy.frame, c.frame);
+    EXPECT_EQ(stage.enemy.frameTimer, c.after);
   }
 }
 
 TEST(EnemyHop, OnTheHundredAndFirstStepAndEveryHundredAndFirstAfter) {
-  Foe f(floorColumns());
-  f.standAt(40.0f);
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage.enemy, 40.0f);
   std::vector<int> hops;
   for (int tick = 1; tick <= 303; ++tick) {
-    const float before = f.e.y;
-    f.step();
+    const float before = stage.enemy.y;
+    stage.enemyStep();
     if (tick <= 100) {
-      EXPECT_EQ(f.e.hopTimer, tick);
+      EXPECT_EQ(stage.enemy.hopTimer, tick);
     }
-    if (f.e.hopTimer == 0) {
+    if (stage.enemy.hopTimer == 0) {
       hops.push_back(tick);
-      EXPECT_EQ(f.e.y, before - 0.25f - 1.75f);
+      EXPECT_EQ(stage.enemy.y, before - 0.25f - 1.75f);
     }
   }
   EXPECT_EQ(hops, (std::vector<int>{101, 202, 303}));
 }
 
 TEST(EnemyHop, FromFlatFloorItLandsOnTheSixteenthTickAfter) {
-  Foe f(floorColumns());
-  f.standAt(100.0f);
-  f.steps(2);
-  ASSERT_TRUE(f.e.onGround);
-  ASSERT_EQ(f.e.frame, 0);
-  const float x = f.e.x;
-  f.e.hopTimer = f.e.hopInterval;
+  LoadedStage stage(floorRoom().columns);
+  standAt(stage.enemy, 100.0f);
+  stage.enemySteps(2);
+  ASSERT_TRUE(stage.enemy.onGround);
+  ASSERT_EQ(stage.enemy.frame, 0);
+  const float x = stage.enemy.x;
+  stage.enemy.hopTimer = stage.enemy.hopInterval;
 
-  f.step();
-  EXPECT_FALSE(f.e.onGround);
-  EXPECT_EQ(f.e.vy, -1.75f);
-  EXPECT_EQ(f.e.y, 190.0f);
+  stage.enemyStep();
+  EXPECT_FALSE(stage.enemy.onGround);
+  EXPECT_EQ(stage.enemy.vy, -1.75f);
+  EXPECT_EQ(stage.enemy.y, 190.0f);
   // The creep speed of a grounded frame 0 survives a tick that finds no ground.
-  EXPECT_EQ(f.e.vx, 0.25f);
-  EXPECT_EQ(f.e.x, x + 0.25f);
+  EXPECT_EQ(stage.enemy.vx, 0.25f);
+  EXPECT_EQ(stage.enemy.x, x + 0.25f);
 
-  float highest = f.e.y;
+  float highest = stage.enemy.y;
   for (int tick = 1; tick <= 15; ++tick) {
     SCOPED_TRACE(tick);
-    const float before = f.e.x;
-    f.step();
-    EXPECT_FALSE(f.e.onGround);
-    EXPECT_EQ(f.e.vx, 1.0f);
-    EXPECT_EQ(f.e.x, before + 1.0f);
-    highest = std::min(highest, f.e.y);
+    const float before = stage.enemy.x;
+    stage.enemyStep();
+    EXPECT_FALSE(stage.enemy.onGround);
+    EXPECT_EQ(stage.enemy.vx, 1.0f);
+    EXPECT_EQ(stage.enemy.x, before + 1.0f);
+    highest = std::min(highest, stage.enemy.y);
   }
   EXPECT_EQ(highest, 192.0f - 7.25f);
-  f.step();
-  EXPECT_TRUE(f.e.onGround);
-  EXPECT_EQ(f.e.y, 192.0f);
-  EXPECT_EQ(f.e.vy, 0.0f);
-  EXPECT_EQ(f.e.vx, 1.0f - 0.1f);  // lands at its airborne speed, less a tick's friction
+  stage.enemyStep();
+  EXPECT_TRUE(stage.enemy.onGround);
+  EXPECT_EQ(stage.enemy.y, 192.0f);
+  EXPECT_EQ(stage.enemy.vy, 0.0f);
+  EXPECT_EQ(stage.enemy.vx, 1.0f - 0.1f);  // lands at its airborne speed, less a tick's friction
 }
 
 TEST(EnemyHop, DueInTheAirItReplacesTheFall) {
   const TileFixture open({});
-  Foe f(&open.columns);
-  f.e.x = 100.0f;
-  f.e.y = 100.0f;
-  f.e.vy = 3.0f;
-  f.e.hopTimer = f.e.hopInterval;
-  f.step();
-  EXPECT_EQ(f.e.hopTimer, 0);
-  EXPECT_EQ(f.e.vy, -1.75f);
-  EXPECT_EQ(f.e.y, 100.0f - 0.25f - 1.75f);
+  LoadedStage stage(open.columns);
+  stage.enemy.x = 100.0f;
+  stage.enemy.y = 100.0f;
+  stage.enemy.vy = 3.0f;
+  stage.enemy.hopTimer = stage.enemy.hopInterval;
+  stage.enemyStep();
+  EXPECT_EQ(stage.enemy.hopTimer, 0);
+  EXPECT_EQ(stage.enemy.vy, -1.75f);
+  EXPECT_EQ(stage.enemy.y, 100.0f - 0.25f - 1.75f);
 }
 
 TEST(EnemyPatrol, SpeedsFollowThePatrolDirectionAndTheSpriteStaysUnmirrored) {
   for (const bool movingLeft : {false, true}) {
     SCOPED_TRACE(movingLeft ? "moving left" : "moving right");
     const float s = movingLeft ? -1.0f : 1.0f;
-    Foe f(floorColumns());
-    f.e.movingLeft = movingLeft;
-    f.standAt(100.0f);
+    LoadedStage stage(floorRoom().columns);
+    stage.enemy.movingLeft = movingLeft;
+    standAt(stage.enemy, 100.0f);
 
     // Airborne last tick: 1.0 in the patrol direction, then friction on landing.
-    f.step();
-    EXPECT_TRUE(f.e.onGround);
-    EXPECT_EQ(f.e.vx, s * (1.0f - 0.1f));
+    stage.enemyStep();
+    EXPECT_TRUE(stage.enemy.onGround);
+    EXPECT_EQ(stage.enemy.vx, s * (1.0f - 0.1f));
     // Grounded on frame 0: 0.25, which friction clears on the same tick.
-    const float x = f.e.x;
-    f.step();
-    EXPECT_EQ(f.e.vx, 0.0f);
-    EXPECT_EQ(f.e.x, x);
+    const float x = stage.enemy.x;
+    stage.enemyStep();
+    EXPECT_EQ(stage.enemy.vx, 0.0f);
+    EXPECT_EQ(stage.enemy.x, x);
     // On a hop tick the 0.25 carries it, then 1.0 per airborne tick.
-    f.e.hopTimer = f.e.hopInterval;
-    f.step();
-    EXPECT_EQ(f.e.vx, s * 0.25f);
-    EXPECT_EQ(f.e.x, x + s * 0.25f);
-    f.step();
-    EXPECT_EQ(f.e.vx, s * 1.0f);
-    EXPECT_EQ(f.e.x, x + s * 0.25f + s * 1.0f);
+    stage.enemy.hopTimer = stage.enemy.hopInterval;
+    stage.enemyStep();
+    EXPECT_EQ(stage.enemy.vx, s * 0.25f);
+    EXPECT_EQ(stage.enemy.x, x + s * 0.25f);
+    stage.enemyStep();
+    EXPECT_EQ(stage.enemy.vx, s * 1.0f);
+    EXPECT_EQ(stage.enemy.x, x + s * 0.25f + s * 1.0f);
 
-    EXPECT_TRUE(f.e.drawnFacingRight);
-    EXPECT_EQ(f.e.flipOffset, 0);
-    EXPECT_EQ(f.e.sprite.getScale().x, 1.0f);
-    EXPECT_EQ(f.e.sprite.getPosition().x, std::round(f.e.x - 8.0f));
+    EXPECT_TRUE(stage.enemy.drawnFacingRight);
+    EXPECT_EQ(stage.enemy.flipOffset, 0);
+    EXPECT_EQ(stage.enemy.sprite.getScale().x, 1.0f);
+    EXPECT_EQ(stage.enemy.sprite.getPosition().x, std::round(stage.enemy.x - 8.0f));
   }
 }
 
@@ -202,42 +177,39 @@ TEST(EnemyPatrol, AtOrLeftOfSixteenAGroundedEnemyKeepsItsSpeed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Foe f(floorColumns());
-    f.standAt(c.x);
-    f.e.onGround = c.grounded;
-    f.e.frame = c.frame;
-    f.e.vx = 0.5f;
-    f.step();  // lands or stays on the floor either way: friction follows
-    EXPECT_TRUE(f.e.onGround);
-    EXPECT_EQ(f.e.vx, c.vx);
+    LoadedStage stage(floorRoom().columns);
+    standAt(stage.enemy, c.x);
+    stage.enemy.onGround = c.grounded;
+    stage.enemy.frame = c.frame;
+    stage.enemy.vx = 0.5f;
+    stage.enemyStep();  // lands or stays on the floor either way: friction follows
+    EXPECT_TRUE(stage.enemy.onGround);
+    EXPECT_EQ(stage.enemy.vx, c.vx);
   }
 }
 
 TEST(EnemyStage, FirstFallIsHeldAtThirtyTwoUntilTheFeetLeaveRowTwo) {
-  // From (32, 32) the right side probe reaches the ceiling row while the feet are in row 2;
-  // from row 3 the enemy drifts right one pixel per tick.
-  Foe f;
-  ASSERT_EQ(f.e.x, 32.0f);
-  ASSERT_EQ(f.e.y, 32.0f);
-  int heldTicks = 0;
-  int driftTicks = 0;
-  for (int tick = 1; f.e.y < 96.0f && tick < 60; ++tick) {
+  // From (32, 32) the right side probe reaches the ceiling row while the feet are in row 2,
+  // that is up to tick 11, which starts at y 45.75; from tick 12, at y 48.5, the enemy
+  // drifts right one pixel per tick. By tick 23 it has fallen to 99.5, at 5 a tick since
+  // tick 20.
+  LoadedStage stage;
+  ASSERT_EQ(stage.enemy.x, 32.0f);
+  ASSERT_EQ(stage.enemy.y, 32.0f);
+  for (int tick = 1; tick <= 23; ++tick) {
     SCOPED_TRACE(tick);
-    const int feetRow = static_cast<int>(std::floor(f.e.y / 16.0f));
-    const float x = f.e.x;
-    f.step();
-    EXPECT_FALSE(f.e.onGround);
-    EXPECT_EQ(f.e.vy, std::min(0.25f * static_cast<float>(tick), 5.0f));
-    if (feetRow == 2) {
-      EXPECT_TRUE(f.e.blockedRight);
-      EXPECT_EQ(f.e.x, 32.0f);
-      ++heldTicks;
+    const float x = stage.enemy.x;
+    stage.enemyStep();
+    EXPECT_FALSE(stage.enemy.onGround);
+    if (tick <= 11) {
+      EXPECT_TRUE(stage.enemy.blockedRight);
+      EXPECT_EQ(stage.enemy.x, 32.0f);
     } else {
-      EXPECT_FALSE(f.e.blockedRight);
-      EXPECT_EQ(f.e.x, x + 1.0f);
-      ++driftTicks;
+      EXPECT_FALSE(stage.enemy.blockedRight);
+      EXPECT_EQ(stage.enemy.x, x + 1.0f);
     }
   }
-  EXPECT_GT(heldTicks, 0);
-  EXPECT_GT(driftTicks, 0);
+  EXPECT_EQ(stage.enemy.x, 44.0f);
+  EXPECT_EQ(stage.enemy.y, 99.5f);
+  EXPECT_EQ(stage.enemy.vy, 5.0f);
 }

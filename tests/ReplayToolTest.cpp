@@ -1,167 +1,43 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <SFML/Graphics/Image.hpp>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Json.h"
+#include "ReplayRun.h"
+
 // ostrevanne-replay run as the program it is: a child process with a script on standard
 // input or in a file, its trace and its errors read back from files.
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status = -1;  // exit status; -1 when ended by a signal
-  std::string out;
-  std::string err;
-
-  std::vector<std::string> lines() const {
-    std::vector<std::string> result;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-      result.push_back(line);
-    }
-    return result;
-  }
-};
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// The raw text of a field of a JSON line: a number, true/false, or a whole [...] or {...}.
-// Enough for the replay's records, whose names are plain and whose strings hold no brackets.
-std::string field(const std::string& line, const std::string& name) {
-  const std::string key = "\"" + name + "\":";
-  const std::size_t at = line.find(key);
-  if (at == std::string::npos) {
-    return "<no " + name + ">";
-  }
-  std::size_t i = at + key.size();
-  const std::size_t start = i;
-  int depth = 0;
-  for (; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '[' || c == '{') {
-      ++depth;
-    } else if (c == ']' || c == '}') {
-      if (depth == 0) {
-        break;
-      }
-      if (--depth == 0) {
-        ++i;
-        break;
-      }
-    } else if (c == ',' && depth == 0) {
-      break;
-    }
-  }
-  return line.substr(start, i - start);
-}
-
-bool has(const std::string& line, const std::string& name) {
-  return line.find("\"" + name + "\":") != std::string::npos;
-}
-
 class ReplayToolTest : public ::testing::Test {
  protected:
-  ReplayToolTest() {
-    char pattern[] = "/tmp/ostrevanne-replay-test-XXXXXX";
-    if (mkdtemp(pattern)) {
-      dir = pattern;
-    } else {
-      ADD_FAILURE() << "no temporary folder";
-    }
-  }
-  ~ReplayToolTest() override {
-    if (!dir.empty()) {
-      fs::remove_all(dir);
-    }
-  }
-
   // Runs the tool in `dir` with `input` on standard input.
-  Outcome run(const std::vector<std::string>& args, const std::string& input = "",
-              bool withDisplay = true) {
-    if (dir.empty()) {
-      return {};
-    }
-    writeFile(dir / "stdin", input);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      if (withDisplay || std::strncmp(*e, "DISPLAY=", 8) != 0) {
-        env.push_back(*e);
-      }
-    }
-    std::vector<char*> envp;
-    for (std::string& e : env) {
-      envp.push_back(e.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> argStrings{OSTREVANNE_REPLAY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : argStrings) {
-      argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    const std::string dirName = dir.string();
-    const std::string in = (dir / "stdin").string();
-    const std::string out = (dir / "stdout").string();
-    const std::string err = (dir / "stderr").string();
-
-    const pid_t child = fork();
-    if (child == 0) {
-      // Only calls that are safe between fork and exec.
-      const int inFd = open(in.c_str(), O_RDONLY);
-      const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (inFd < 0 || outFd < 0 || errFd < 0 || chdir(dirName.c_str()) != 0 || dup2(inFd, 0) < 0 ||
-          dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) {
-        _exit(127);
-      }
-      execve(argv[0], argv.data(), envp.data());
-      _exit(127);
-    }
-    Outcome result;
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-      ADD_FAILURE() << "could not run " << argv[0];
-      return result;
-    }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(out);
-    result.err = readFile(err);
-    return result;
+  ReplayOutcome run(const std::vector<std::string>& args, const std::string& input = "",
+                    bool withDisplay = true) {
+    ReplayOptions options;
+    options.input = input;
+    options.withDisplay = withDisplay;
+    return runReplay(dir, args, options);
   }
 
-  Outcome runScript(const std::string& script, std::vector<std::string> args = {}) {
+  ReplayOutcome runScript(const std::string& script, std::vector<std::string> args = {}) {
     writeFile(dir / "script", script);
     args.push_back("script");
     return run(args);
   }
 
-  fs::path dir;
+  ScratchDir scratch;
+  const fs::path& dir = scratch.path;
 };
 
 // A run that was refused: one line on standard error, nothing on standard output.
-void expectRefused(const Outcome& run, int status, const std::string& errorText) {
+void expectRefused(const ReplayOutcome& run, int status, const std::string& errorText) {
   EXPECT_EQ(run.status, status);
   EXPECT_EQ(run.out, "");
   ASSERT_FALSE(run.err.empty());
@@ -170,37 +46,37 @@ void expectRefused(const Outcome& run, int status, const std::string& errorText)
 }
 
 TEST_F(ReplayToolTest, LeavingTheTitleAndWalkingRight) {
-  const Outcome r = run({},
-                        "# leave the title screen at once, then walk right for a second\n"
-                        "1 Return\n60 Right\n");
+  const ReplayOutcome r = run({},
+                              "# leave the title screen at once, then walk right for a second\n"
+                              "1 Return\n60 Right\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = r.lines();
-  ASSERT_EQ(lines.size(), 61u);
-  EXPECT_EQ(field(lines[0], "tick"), "1");
-  EXPECT_EQ(field(lines[0], "level"), "1");
-  EXPECT_EQ(field(lines[0], "open"), "true");
-  EXPECT_TRUE(has(lines[0], "title"));
-  EXPECT_EQ(field(lines[0], "music"), "[\"stop\"]");
-  EXPECT_FALSE(has(lines[0], "player"));
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    SCOPED_TRACE(lines[i]);
-    EXPECT_EQ(field(lines[i], "tick"), std::to_string(i + 1));
-    EXPECT_EQ(field(lines[i], "level"), "1");
-    EXPECT_EQ(field(lines[i], "open"), "true");
-    EXPECT_TRUE(has(lines[i], "player"));
-    EXPECT_TRUE(has(lines[i], "enemy"));
-    EXPECT_FALSE(has(lines[i], "title"));
+  const std::vector<Json> records = r.records();
+  ASSERT_EQ(records.size(), 61u);
+  EXPECT_EQ(records[0]["tick"].source, "1");
+  EXPECT_EQ(records[0]["level"].source, "1");
+  EXPECT_EQ(records[0]["open"].source, "true");
+  EXPECT_TRUE(records[0].has("title"));
+  EXPECT_EQ(records[0]["title"]["music"].source, "[\"stop\"]");
+  EXPECT_FALSE(records[0].has("player"));
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    SCOPED_TRACE(records[i].source);
+    EXPECT_EQ(records[i]["tick"].source, std::to_string(i + 1));
+    EXPECT_EQ(records[i]["level"].source, "1");
+    EXPECT_EQ(records[i]["open"].source, "true");
+    EXPECT_TRUE(records[i].has("player"));
+    EXPECT_TRUE(records[i].has("enemy"));
+    EXPECT_FALSE(records[i].has("title"));
   }
 }
 
 TEST_F(ReplayToolTest, TitleRecordsCarryTheMusicCallsOfTheirPass) {
-  const Outcome r = run({}, "4249\n");
+  const ReplayOutcome r = run({}, "4249\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = r.lines();
-  ASSERT_EQ(lines.size(), 4249u);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
+  const std::vector<Json> records = r.records();
+  ASSERT_EQ(records.size(), 4249u);
+  for (std::size_t i = 0; i < records.size(); ++i) {
     const int pass = static_cast<int>(i) + 1;
-    const std::string music = field(lines[i], "music");
+    const std::string music = records[i]["title"]["music"].source;
     const char* want = pass == 200    ? "[\"play\"]"
                        : pass == 4249 ? "[\"stop\",\"offset 8.556\",\"play\"]"
                                       : "[]";
@@ -209,12 +85,12 @@ TEST_F(ReplayToolTest, TitleRecordsCarryTheMusicCallsOfTheirPass) {
       break;
     }
   }
-  EXPECT_EQ(field(lines[201], "titleTicks"), "1");
-  EXPECT_EQ(field(lines[201], "starsRect"), "[256,0,256,240]");
-  EXPECT_EQ(field(lines[201], "titlePos"), "[20,146]");
-  EXPECT_EQ(field(lines[200 + 892], "titleY"), "53");
-  EXPECT_EQ(field(lines[4248], "titleTicks"), "519");
-  EXPECT_EQ(field(lines[4248], "titlePos"), "[20,146]");
+  EXPECT_EQ(records[201]["title"]["titleTicks"].source, "1");
+  EXPECT_EQ(records[201]["title"]["starsRect"].source, "[256,0,256,240]");
+  EXPECT_EQ(records[201]["title"]["titlePos"].source, "[20,146]");
+  EXPECT_EQ(records[200 + 892]["title"]["titleY"].source, "53");
+  EXPECT_EQ(records[4248]["title"]["titleTicks"].source, "519");
+  EXPECT_EQ(records[4248]["title"]["titlePos"].source, "[20,146]");
 }
 
 struct BadScript {
@@ -253,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"NulInTheCount", "1\0 Right\n"s, 1}, BadScript{"NulInAKey", "1 Ri\0ght\n"s, 1},
         BadScript{"HighBytesAsAKey", "5 \xff\xfe\n", 1},
         BadScript{"HighBytesAsTheCount", "\xc3\xa9\n", 1},
-        // Everything is checked before the first pass: no record of the good lines either.
+        // Everything is checked before the first pass: no record of the good records either.
         BadScript{"ErrorAfterGoodLines", "2\n\n# wait, then walk\n3 Right\n1 Jump\n", 5},
         BadScript{"ErrorAfterCrLfLines", "1\r\n1\r\nx\r\n", 3}),
     [](const ::testing::TestParamInfo<BadScript>& info) { return info.param.name; });
@@ -274,18 +150,18 @@ class ReplayScriptFormTest : public ReplayToolTest,
 
 TEST_P(ReplayScriptFormTest, RunsOnePassPerCountedTick) {
   const GoodScript& param = GetParam();
-  const Outcome r = runScript(param.script);
+  const ReplayOutcome r = runScript(param.script);
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = r.lines();
-  ASSERT_EQ(lines.size(), param.passes) << r.out;
+  const std::vector<Json> records = r.records();
+  ASSERT_EQ(records.size(), param.passes) << r.out;
   if (param.passes == 0) {
     EXPECT_EQ(r.out, "");
     return;
   }
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    EXPECT_EQ(field(lines[i], "tick"), std::to_string(i + 1));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    EXPECT_EQ(records[i]["tick"].source, std::to_string(i + 1));
   }
-  EXPECT_EQ(field(lines.back(), "level"), std::to_string(param.lastLevel));
+  EXPECT_EQ(records.back()["level"].source, std::to_string(param.lastLevel));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,10 +231,10 @@ class ReplayPictureTest : public ReplayToolTest {
 };
 
 TEST_F(ReplayPictureTest, ShotsSaveTheFramesOfPassesThatRan) {
-  const Outcome r = runScript("3\n", {"--shot", "1=one.png", "--shot", "2=two.png",
-                                      "--shot=2=again.png", "--shot", "4=never.png"});
+  const ReplayOutcome r = runScript("3\n", {"--shot", "1=one.png", "--shot", "2=two.png",
+                                            "--shot=2=again.png", "--shot", "4=never.png"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.lines().size(), 3u);
+  EXPECT_EQ(r.records().size(), 3u);
 
   // The first frame is drawn 1:1, the next ones 2:1.
   const sf::Image one = shot("one.png");
@@ -374,14 +250,14 @@ TEST_F(ReplayPictureTest, ShotsSaveTheFramesOfPassesThatRan) {
 }
 
 TEST_F(ReplayPictureTest, EscapeEndsTheRunAfterAFullPass) {
-  const Outcome r = runScript("1 Return\n1 Escape\n5\n", {"--shot", "2=closing.png"});
+  const ReplayOutcome r = runScript("1 Return\n1 Escape\n5\n", {"--shot", "2=closing.png"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::vector<std::string> lines = r.lines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(field(lines[0], "open"), "true");
-  EXPECT_EQ(field(lines[1], "open"), "false");
-  EXPECT_EQ(field(lines[1], "level"), "1");
-  EXPECT_TRUE(has(lines[1], "player"));
+  const std::vector<Json> records = r.records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0]["open"].source, "true");
+  EXPECT_EQ(records[1]["open"].source, "false");
+  EXPECT_EQ(records[1]["level"].source, "1");
+  EXPECT_TRUE(records[1].has("player"));
   // The closing pass drew stage one's room: its walls are tiles, its inside is clear.
   const sf::Image closing = shot("closing.png");
   EXPECT_EQ(closing.getPixel(1, 1), kTile);
@@ -389,12 +265,12 @@ TEST_F(ReplayPictureTest, EscapeEndsTheRunAfterAFullPass) {
   EXPECT_EQ(closing.getPixel(16 * 2 * 8, 16 * 2 * 3), sf::Color::Green);
 
   // On the title screen too the closing pass still runs its update.
-  const Outcome title = runScript("3\n1 Escape\n4\n");
+  const ReplayOutcome title = runScript("3\n1 Escape\n4\n");
   ASSERT_EQ(title.status, 0) << title.err;
-  const std::vector<std::string> titleLines = title.lines();
-  ASSERT_EQ(titleLines.size(), 4u);
-  EXPECT_EQ(field(titleLines[3], "open"), "false");
-  EXPECT_EQ(field(titleLines[3], "splashTicks"), "196");
+  const std::vector<Json> titleRecords = title.records();
+  ASSERT_EQ(titleRecords.size(), 4u);
+  EXPECT_EQ(titleRecords[3]["open"].source, "false");
+  EXPECT_EQ(titleRecords[3]["title"]["splashTicks"].source, "196");
 }
 
 TEST_F(ReplayToolTest, WithoutADisplayItCannotRun) {

@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CloseCase {
   const char* name;
-  std::vector<sf::Keyboard::Key> keys;
+  KeyState keys;
   std::vector<sf::Event::EventType> events;
   bool closes;
 };
@@ -353,9 +353,7 @@ TEST_P(ShellCloseTest, ClosesOnEscapeOrACloseRequestAndStillRunsThePass) {
   }
   a.drawing = {0, 0, 8, 8};
   a.result = 1;
-  for (sf::Keyboard::Key key : param.keys) {
-    keys.held.set(key);
-  }
+  keys.held = param.keys;
 
   shell->pass();
   EXPECT_TRUE(window.events.empty());
@@ -372,13 +370,15 @@ TEST_P(ShellCloseTest, ClosesOnEscapeOrACloseRequestAndStillRunsThePass) {
 INSTANTIATE_TEST_SUITE_P(
     ShellInputs, ShellCloseTest,
     ::testing::Values(
-        CloseCase{"Escape", {sf::Keyboard::Escape}, {}, true},
-        CloseCase{"EscapeAmongOthers", {sf::Keyboard::Left, sf::Keyboard::Escape}, {}, true},
-        CloseCase{"OtherKeys",
-                  {sf::Keyboard::Return, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::Left,
-                   sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::Space},
-                  {},
-                  false},
+        CloseCase{"Escape", keysOf({sf::Keyboard::Escape}), {}, true},
+        CloseCase{
+            "EscapeAmongOthers", keysOf({sf::Keyboard::Left, sf::Keyboard::Escape}), {}, true},
+        CloseCase{
+            "OtherKeys",
+            keysOf({sf::Keyboard::Return, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::Left,
+                    sf::Keyboard::Right, sf::Keyboard::Down, sf::Keyboard::Space}),
+            {},
+            false},
         CloseCase{"CloseRequestAmongOtherEvents",
                   {},
                   {sf::Event::Resized, sf::Event::Closed, sf::Event::GainedFocus},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -8,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "actors/AnimEntry.h"
+#include "levels/Level1.h"
 #include "shell/DisplayConnection.h"
 #include "shell/KeyState.h"
 #include "shell/ScriptedGame.h"
 #include "shell/Shell.h"
+#include "shell/TileMap.h"
 
 // A bare Xvfb resets when its last client leaves and refuses whoever connects meanwhile;
 // one connection held for the whole test program keeps a test's closing window from
@@ -49,6 +53,76 @@ struct GameHarness : ScriptedGame {
   Level1& stage() { return shell->stageOne; }
 };
 
+// A render target for actor steps that draw.
+inline sf::RenderTexture& testTarget() {
+  holdDisplayOpen();
+  static sf::RenderTexture target;
+  static bool made = target.create(256, 240);
+  (void)made;
+  return target;
+}
+
+// Stage one freshly loaded (its pictures left blank), its actors stepping over `columns`:
+// the stage's own room, or the room a test gives. Nothing of the stage's tick runs but the
+// steps a test asks for.
+struct LoadedStage {
+  LoadedStage() {
+    level.load(heroSheet, enemySheet);
+    columns = level.columns;
+  }
+  explicit LoadedStage(const TileMap::Columns& room) {
+    level.load(heroSheet, enemySheet);
+    columns = room;
+  }
+  LoadedStage(const LoadedStage&) = delete;
+  LoadedStage& operator=(const LoadedStage&) = delete;
+
+  // The 48 by 32 hero, or the 16 by 16 enemy standing in for any actor.
+  Actor& body(bool isHero) {
+    return isHero ? static_cast<Actor&>(hero) : static_cast<Actor&>(enemy);
+  }
+
+  // Puts the actor's feet at (x, y); `grounded` stands for what last tick's feet probe found.
+  Actor& place(Actor& actor, float x, float y, bool grounded = false) {
+    actor.x = x;
+    actor.y = y;
+    actor.onGround = grounded;
+    return actor;
+  }
+
+  // The hero's whole step with these keys held.
+  void heroStep(const KeyState& keys) { hero.step(testTarget(), columns, keys); }
+  void heroStep(std::initializer_list<sf::Keyboard::Key> keys = {}) { heroStep(keysOf(keys)); }
+  void heroSteps(int count, const KeyState& keys) {
+    for (int i = 0; i < count; ++i) {
+      heroStep(keys);
+    }
+  }
+  void heroSteps(int count, std::initializer_list<sf::Keyboard::Key> keys = {}) {
+    heroSteps(count, keysOf(keys));
+  }
+
+  // The enemy's whole step.
+  void enemyStep() { enemy.step(testTarget(), columns); }
+  void enemySteps(int count) {
+    for (int i = 0; i < count; ++i) {
+      enemyStep();
+    }
+  }
+
+  // Only the shared half of the tick, showing `row` (one still frame unless told).
+  void move(Actor& actor, const AnimEntry& row = {0, 1, 0}) {
+    actor.moveAndDraw(testTarget(), columns, row);
+  }
+
+  sf::Texture heroSheet;
+  sf::Texture enemySheet;
+  Level1 level;
+  Player& hero = level.player;
+  Enemy& enemy = level.enemy;
+  TileMap::Columns columns;
+};
+
 // A small room for actor tests, drawn as text rows from the top: '#' is 1 (solid), a digit
 // is that cell value, anything else 0. Rows and columns not given are 0.
 struct TileFixture {
@@ -69,15 +143,6 @@ struct TileFixture {
   std::int32_t cells[TileMap::kColumns][TileMap::kRows] = {};
   TileMap::Columns columns;
 };
-
-// A render target for actor steps that draw.
-inline sf::RenderTexture& testTarget() {
-  holdDisplayOpen();
-  static sf::RenderTexture target;
-  static bool made = target.create(256, 240);
-  (void)made;
-  return target;
-}
 
 // Open cells but for a floor in row 12, so a standing actor's feet are at 192: each '#'
 // of `floor` is a solid cell of that row, from column 0.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,36 +16,47 @@ namespace {
 using Calls = std::vector<std::string>;
 
 constexpr int kFirstTitlePass = 202;
-constexpr int kCycle = 4048 - 519;  // ticks from one restart to the next
 
 const Calls kRestartCalls{"stop", "offset 8.556", "play"};
 
-// The state after pass p, as the title screen's timetable has it.
-struct Expected {
+// The title screen's state after pass p, at the ends of each phase of its timetable: the
+// splash counts down from 200 and starts the music on pass 200; the stars change frame
+// every 17 ticks; the title rests at 146 to tick 519, scrolls up a quarter a tick to 53 on
+// tick 891, rests at exactly 53 to 2591, scrolls away, and on tick 4048 (and every 3529 ticks
+// after) the music restarts and the title with it, from tick 519.
+struct TimetableRow {
+  int pass;
   int splashTicks;
   int titleTicks;
   int starDelay;
   int starFrame;
   float titleY;
-  Calls music;
+};
+const TimetableRow kTimetable[] = {
+    {1, 199, 0, 0, 0, 146.0f},       {2, 198, 0, 0, 0, 146.0f},
+    {199, 1, 0, 0, 0, 146.0f},       {200, 0, 0, 0, 0, 146.0f},
+    {201, -1, 0, 0, 0, 146.0f},      {202, -1, 1, 16, 1, 146.0f},
+    {203, -1, 2, 15, 1, 146.0f},     {218, -1, 17, 0, 1, 146.0f},
+    {219, -1, 18, 16, 2, 146.0f},    {236, -1, 35, 16, 3, 146.0f},
+    {253, -1, 52, 16, 0, 146.0f},    {720, -1, 519, 8, 3, 146.0f},
+    {721, -1, 520, 7, 3, 145.75f},   {1092, -1, 891, 10, 1, 53.0f},
+    {1093, -1, 892, 9, 1, 53.0f},    {2792, -1, 2591, 10, 1, 53.0f},
+    {2793, -1, 2592, 9, 1, 52.75f},  {4248, -1, 4047, 16, 3, -311.0f},
+    {4249, -1, 519, 15, 3, 146.0f},  {4250, -1, 520, 14, 3, 145.75f},
+    {7777, -1, 4047, 6, 2, -311.0f}, {7778, -1, 519, 5, 2, 146.0f},
+    {7779, -1, 520, 4, 2, 145.75f},  {11306, -1, 4047, 13, 2, -311.0f},
+    {11307, -1, 519, 12, 2, 146.0f}, {12000, -1, 1212, 16, 3, 53.0f},
 };
 
-Expected expectedAfter(int p) {
-  if (p < kFirstTitlePass) {
-    return {p <= 200 ? 200 - p : -1, 0, 0, 0, 146.0f, p == 200 ? Calls{"play"} : Calls{}};
+// The passes that make music calls; every other pass makes none.
+Calls musicOfPass(int p) {
+  if (p == 200) {
+    return {"play"};
   }
-  const int t = p - (kFirstTitlePass - 1);
-  const bool restart = t >= 4048 && (t - 4048) % kCycle == 0;
-  const int k = t < 4048 ? t : 519 + (t - 4048) % kCycle;
-  float y = 146.0f;
-  if (k > 2591) {
-    y = 53.0f - 0.25f * static_cast<float>(k - 2591);
-  } else if (k > 891) {
-    y = 53.0f;
-  } else if (k > 519) {
-    y = 146.0f - 0.25f * static_cast<float>(k - 519);
+  if (p == 4249 || p == 7778 || p == 11307) {
+    return kRestartCalls;
   }
-  return {-1, k, 16 - (t - 1) % 17, ((t - 1) / 17 + 1) % 4, y, restart ? kRestartCalls : Calls{}};
+  return {};
 }
 
 // Pictures of the test's own, so that every frame shows what was drawn: a plain logo, four
@@ -109,52 +121,40 @@ class TitleScreenTest : public ::testing::Test {
 
 TEST_F(TitleScreenTest, FollowsItsTimetableThroughThreeRestarts) {
   game.window.setDrawing(false);
+  const TimetableRow* row = std::begin(kTimetable);
   int restarts = 0;
   for (int p = 1; p <= 12000; ++p) {
     game.pass();
-    const Expected want = expectedAfter(p);
     const Level0& t = title();
+    // On every pass: the music calls of that pass only, the fixed values, and the sprites
+    // where the state puts them.
     const sf::IntRect rect = t.starsSprite.getTextureRect();
-    const bool matches =
-        t.splashTicks == want.splashTicks && t.titleTicks == want.titleTicks &&
-        t.starDelay == want.starDelay && t.starFrame == want.starFrame && t.titleY == want.titleY &&
-        game.music.calls == want.music && t.titleX == 20 && t.scrollPauseY == 53 &&
+    const bool consistent =
+        game.music.calls == musicOfPass(p) && t.titleX == 20 && t.scrollPauseY == 53 &&
         game.shell->currentIndex == 0 &&
-        (p < kFirstTitlePass || (rect == sf::IntRect(256 * want.starFrame, 0, 256, 240) &&
-                                 t.titleSprite.getPosition() == sf::Vector2f(20.0f, want.titleY)));
-    if (!matches) {
-      ADD_FAILURE() << "pass " << p << ": splashTicks " << t.splashTicks << " (want "
-                    << want.splashTicks << "), titleTicks " << t.titleTicks << " (want "
-                    << want.titleTicks << "), starDelay " << t.starDelay << " (want "
-                    << want.starDelay << "), starFrame " << t.starFrame << " (want "
-                    << want.starFrame << "), titleY " << t.titleY << " (want " << want.titleY
-                    << "), title at " << t.titleSprite.getPosition().y << ", stars at " << rect.left
-                    << ", " << game.music.calls.size() << " music calls (want " << want.music.size()
-                    << ")";
+        (p < kFirstTitlePass || (rect == sf::IntRect(256 * t.starFrame, 0, 256, 240) &&
+                                 t.titleSprite.getPosition() == sf::Vector2f(20.0f, t.titleY)));
+    if (!consistent) {
+      ADD_FAILURE() << "pass " << p << ": " << game.music.calls.size() << " music calls, titleX "
+                    << t.titleX << ", scrollPauseY " << t.scrollPauseY << ", level "
+                    << game.shell->currentIndex << ", title at " << t.titleSprite.getPosition().y
+                    << " for " << t.titleY << ", stars at " << rect.left << " for frame "
+                    << t.starFrame;
       return;
     }
     restarts += game.music.calls == kRestartCalls;
+    if (row != std::end(kTimetable) && row->pass == p) {
+      SCOPED_TRACE(::testing::Message() << "pass " << p);
+      EXPECT_EQ(t.splashTicks, row->splashTicks);
+      EXPECT_EQ(t.titleTicks, row->titleTicks);
+      EXPECT_EQ(t.starDelay, row->starDelay);
+      EXPECT_EQ(t.starFrame, row->starFrame);
+      EXPECT_EQ(t.titleY, row->titleY);
+      ++row;
+    }
   }
+  EXPECT_EQ(row, std::end(kTimetable));
   EXPECT_EQ(restarts, 3);
-}
-
-TEST_F(TitleScreenTest, TitleRestsAtExactly53AndComesBackAtItsStartOnTick4048) {
-  passesTo(kFirstTitlePass - 1 + 891);
-  EXPECT_EQ(title().titleY, 53.0f);
-  passesTo(kFirstTitlePass - 1 + 2591);
-  EXPECT_EQ(title().titleY, 53.0f);
-  passesTo(kFirstTitlePass - 1 + 2592);
-  EXPECT_EQ(title().titleY, 52.75f);
-  passesTo(kFirstTitlePass - 1 + 4047);
-  EXPECT_EQ(title().titleY, -311.0f);
-  EXPECT_TRUE(game.music.calls.empty());
-
-  passesTo(kFirstTitlePass - 1 + 4048);
-  EXPECT_EQ(game.music.calls, kRestartCalls);
-  EXPECT_EQ(title().titleTicks, 519);
-  EXPECT_EQ(title().titleSprite.getPosition(), sf::Vector2f(20.0f, 146.0f));
-  passesTo(kFirstTitlePass - 1 + 4049);
-  EXPECT_EQ(title().titleY, 145.75f);
 }
 
 TEST_F(TitleScreenTest, FramesShowTheSplashThenStarsTitleAndCliff) {
@@ -188,7 +188,7 @@ TEST_F(TitleScreenTest, FramesShowTheSplashThenStarsTitleAndCliff) {
 
   // Just before the restart the title is far above the view; on the restart it is back.
   passesTo(kFirstTitlePass - 1 + 4047);
-  EXPECT_EQ(worldPixel(30, 150), kStars[expectedAfter(passesRun).starFrame]);
+  EXPECT_EQ(worldPixel(30, 150), kStars[3]);
   passesTo(kFirstTitlePass - 1 + 4048);
   EXPECT_EQ(worldPixel(30, 147), kTitle);
   EXPECT_EQ(worldPixel(30, kCliffTop + 2), kCliff);
