@@ -8,14 +8,22 @@
 
 namespace {
 
-// The keycode whose XKB name is `name` (four characters at most), or kNoKey.
+int ignoreError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// The keycode whose XKB name is `name` (four characters at most), or kNoKey. An X error on
+// the way (a server without the names, say) means no such key; Xlib's own handler would
+// end the program.
 int keycodeNamed(Display* display, const char* name) {
-  XkbDescPtr keyboard = XkbGetKeyboard(display, XkbKeyNamesMask, XkbUseCoreKbd);
-  if (!keyboard) {
-    return KeyboardLayout::kNoKey;
-  }
+  XSync(display, False);
+  const XErrorHandler previous = XSetErrorHandler(ignoreError);
+  XkbDescPtr keyboard = XkbGetMap(display, 0, XkbUseCoreKbd);
+  const bool named = keyboard && XkbGetNames(display, XkbKeyNamesMask, keyboard) == Success;
+  XSync(display, False);
+  XSetErrorHandler(previous);
   int found = KeyboardLayout::kNoKey;
-  if (keyboard->names && keyboard->names->keys) {
+  if (named && keyboard->names && keyboard->names->keys) {
     for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code) {
       if (std::strncmp(keyboard->names->keys[code].name, name, XkbKeyNameLength) == 0) {
         found = code;
@@ -23,7 +31,9 @@ int keycodeNamed(Display* display, const char* name) {
       }
     }
   }
-  XkbFreeKeyboard(keyboard, 0, True);
+  if (keyboard) {
+    XkbFreeKeyboard(keyboard, 0, True);
+  }
   return found;
 }
 
