@@ -109,9 +109,9 @@ wait_for 10 "$entered" '.player.walking and .player.facingRight and .player.vx >
 note "stage one at pass $entered, walking right at pass $seen"
 
 note "a thrust while walking"
-key_down A
+key_down a
 wait_for 10 "$seen" '.player.attacking'
-key_up A
+key_up a
 key_up Right
 wait_for 10 "$seen" "$at_rest"
 
@@ -133,20 +133,22 @@ note "boosted at pass $boosted, landed at pass $seen"
 note "a crouch, and a low thrust in it"
 key_down Down
 wait_for 10 "$seen" '.player.crouching'
-key_down A
+key_down a
 wait_for 10 "$seen" '.player.crouching and .player.attacking'
-key_up A
+key_up a
 key_up Down
 wait_for 10 "$seen" "$at_rest"
 
-note "both arrows: the hero stands"
+note "Left walks the hero away from the wall on the right; both arrows stop him"
 key_down Left
+wait_for 10 "$seen" '.player.walking and (.player.facingRight | not)'
+wait_for 10 "$seen" '.player.x < 110'
 key_down Right
-wait_for 10 "$(now_tick)" '.player.walking | not'
+wait_for 10 "$seen" '(.player.walking | not) and .player.onGround'
 key_up Right
 key_up Left
-# Over 20 seconds of play before the focus moves away.
-wait_for 60 1250 "$at_rest"
+# Over 20 seconds of play before the focus moves away, and room to walk right.
+wait_for 60 1250 "$at_rest and (.player.blockedRight | not) and .player.x < 116"
 
 note "with another window focused, held Escape and Right count for nothing"
 xclock -geometry 100x100+600+0 >/dev/null 2>&1 &
@@ -167,11 +169,12 @@ held_from="$(($(now_tick) + 60))"
 wait_for 20 "$((held_from + 120))" 'true'
 held_to="$(now_tick)"
 game_alive || fail "Escape held in another window ended the game"
-xs="$(records "select(.tick >= $held_from and .tick <= $held_to) | [.level, .open, .player.x]" |
+xs="$(records "select(.tick >= $held_from and .tick <= $held_to) |
+  [.level, .open, .player.blockedRight, .player.x]" |
   sort -u)"
 passes="$(records "select(.tick >= $held_from and .tick <= $held_to) | .tick" | wc -l)"
 [ "$passes" -ge 100 ] || fail "only $passes passes traced while unfocused"
-[ "$(wc -l <<<"$xs")" = 1 ] && [[ "$xs" == "[1,true,"* ]] ||
+[ "$(wc -l <<<"$xs")" = 1 ] && [[ "$xs" == "[1,true,false,"* ]] ||
   fail "passes $held_from to $held_to unfocused, with Right and Escape held: $(tr '\n' ' ' <<<"$xs")"
 still_x="$(field "$held_to" .player.x)"
 key_up Escape
@@ -232,6 +235,8 @@ if ! cmp -s "$live" "$work/game-replay.trace"; then
 fi
 
 # --- bad paths and scripts ---------------------------------------------------------------
+# Each case runs with the display and without it: a game that opened its window before
+# the check would end with 1 there, for want of a display.
 note "bad paths and scripts: exit 2 and one line, before any window"
 printf '5 Right\n' >"$work/good.script"
 printf '1 Return\n5 Jump\n' >"$work/unknown-key.script"
@@ -262,15 +267,17 @@ fi
 for c in "${cases[@]}"; do
   option="${c%%|*}"
   path="${c#*|}"
-  status=0
-  (cd "$OSTREVANNE_ROOT" && run_game timeout 30 "$GAME" "$option" "$path") \
-    >"$work/bad.out" 2>"$work/bad.err" || status=$?
-  no_reports "$work/bad.err"
-  lines="$(wc -l <"$work/bad.err")"
-  [ "$status" = 2 ] && [ "$lines" = 1 ] && [ ! -s "$work/bad.out" ] ||
-    fail "$option $path: status $status, $lines lines on stderr: $(head -c 400 "$work/bad.err")"
-  grep -q -- "$option" "$work/bad.err" || fail "$option $path: the line does not name $option"
-  [ ! -e "$work/no-such-folder" ] || fail "$option $path made the missing folder"
+  for display in "$DISPLAY" ""; do
+    status=0
+    (cd "$OSTREVANNE_ROOT" && DISPLAY="$display" run_game timeout 30 "$GAME" "$option" "$path") \
+      >"$work/bad.out" 2>"$work/bad.err" || status=$?
+    no_reports "$work/bad.err"
+    lines="$(wc -l <"$work/bad.err")"
+    [ "$status" = 2 ] && [ "$lines" = 1 ] && [ ! -s "$work/bad.out" ] ||
+      fail "$option $path (DISPLAY '$display'): status $status, $lines lines on stderr: $(head -c 400 "$work/bad.err")"
+    grep -q -- "$option" "$work/bad.err" || fail "$option $path: the line does not name $option"
+    [ ! -e "$work/no-such-folder" ] || fail "$option $path made the missing folder"
+  done
   note "$option $(basename "$path"): $(cat "$work/bad.err")"
 done
 
