@@ -60,7 +60,7 @@ field() {
   jq -R -c "fromjson? | select(.tick == $1) | $2" "$live"
 }
 
-# at_rest SINCE: waits for the hero to stand on the floor, not thrusting.
+# at_rest: the hero stands on the floor, not thrusting nor crouching.
 at_rest='.player.onGround and .player.vx == 0 and (.player.attacking | not) and (.player.crouching | not)'
 
 # script_passes FILE: the number of passes in a script.
@@ -207,6 +207,9 @@ last="$(tail -n 1 "$live" | jq -c '[.tick, .open]')"
 [ "$last" = "[$traced,false]" ] || fail "the trace's last record is $last, of $traced lines"
 [ "$recorded" -ge 1200 ] || fail "the session lasted only $recorded passes"
 tail -n 1 "$rec" | grep -qw Escape || fail "the recording's last line is '$(tail -n 1 "$rec")'"
+# The Escape held in xclock's window is not in it.
+early="$(sed '$d' "$rec" | grep -vE '^[[:space:]]*#' | grep -nw Escape || true)"
+[ -z "$early" ] || fail "the recording holds Escape before its end: $early"
 for keys in "Return Right" "A Right" "S" "A Down" "Left Right" "Escape"; do
   # shellcheck disable=SC2086  # the keys are words
   has_run "$rec" $keys || fail "no line of the recording holds $keys"
