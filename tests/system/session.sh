@@ -195,7 +195,7 @@ key_up Escape
 day_after="$(date -u +%F)"
 
 note "the recording's header and length"
-version="$("$GAME" --version)"
+version="$(run_game "$GAME" --version)"
 [[ "$version" =~ ^ostrevanne\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$version'"
 head -n 1 "$rec" | grep -qE "^# $version session, recorded ($day_before|$day_after) [0-9]{2}:[0-9]{2}:[0-9]{2} UTC\$" ||
   fail "the recording's first line is '$(head -n 1 "$rec")'"
