@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -97,6 +98,16 @@ void SessionLog::flush() {
       error = cannotWrite("--trace", tracePath);
     }
     records.text.clear();
+  }
+}
+
+void SessionLog::discard() {
+  for (auto [file, path] : {std::pair{&recording, &recordingPath}, std::pair{&trace, &tracePath}}) {
+    if (*file) {
+      std::fclose(*file);
+      *file = nullptr;
+      std::remove(path->c_str());
+    }
   }
 }
 

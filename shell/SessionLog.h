@@ -35,6 +35,8 @@ class SessionLog {
   // Writes out what is pending and closes both files; false, with `error`, when anything
   // could not be written.
   bool finish();
+  // Closes and removes the files opened so far, for a session that never started.
+  void discard();
 
   std::FILE* recording = nullptr;
   std::FILE* trace = nullptr;

@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
     return badInput(session.error);
   }
   if (!options.tracePath.empty() && !session.openTrace(options.tracePath)) {
+    // A command that fails leaves no file of its own behind.
+    session.discard();
     return badInput(session.error);
   }
 
