@@ -16,7 +16,7 @@
 #                          back to the window and again to full screen
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-: "${GAME:?}" "${REPLAY:?}" "${SHOT_CHECK:?}" "${SCALED_SHOT:?}"
+: "${GAME:?}" "${REPLAY:?}" "${SHOT_CHECK:?}" "${SCALED_SHOT:?}" "${WINDOW_CLASS:?}"
 img="$OSTREVANNE_ROOT/img"
 group="${1:-all}"
 
@@ -99,6 +99,20 @@ resize() {
   wait_geometry 5 "$1" "$2"
 }
 
+# window_class: the window's WM_CLASS is the program's name and the game's, by which a
+# desktop ties the window to its launcher; the desktop entry's StartupWMClass, once it has
+# one, must be that class.
+window_class() {
+  local seen wanted
+  seen="$("$WINDOW_CLASS" "$win")" || fail "the window has no WM_CLASS"
+  [ "$seen" = "ostrevanne Ostrevanne" ] || fail "the window's WM_CLASS is '$seen'"
+  wanted="$(sed -n 's/^StartupWMClass=//p' "$OSTREVANNE_ROOT/tools/install/ostrevanne.desktop.in")"
+  if [ -n "$wanted" ] && [ "$wanted" != Ostrevanne ]; then
+    fail "the desktop entry's StartupWMClass is '$wanted', the window's class Ostrevanne"
+  fi
+  note "WM_CLASS: $seen; the desktop entry's StartupWMClass: '${wanted:-none yet}'"
+}
+
 quit() {
   key_down Escape
   wait_exit 10
@@ -125,7 +139,7 @@ windowed() {
     wait_window 60
     shot
     [ "$WIDTH" = 512 ] && [ "$HEIGHT" = 480 ] || fail "the window opened at ${WIDTH}x$HEIGHT"
-    if [ "$w" != 512 ] || [ "$h" != 480 ]; then resize "$w" "$h"; fi
+    if [ "$w" != 512 ] || [ "$h" != 480 ]; then resize "$w" "$h"; else window_class; fi
     poll_scaled 3 "$k" "$left" "$top" logo
     quit
   done
@@ -209,9 +223,11 @@ fullscreen() {
   wait_window 60
   wait_geometry 5 "$w" "$h"
   poll_scaled 10 "$k" "$left" "$top" logo
+  window_class
   note "F11: back to a window of the size it would have had, 512x480"
   press F11
   wait_geometry 10 512 480
+  window_class
   poll_scaled 10 2 0 0 title
   note "resized to 900x480, F11 to full screen and back: 900x480 again"
   resize 900 480
