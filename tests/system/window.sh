@@ -11,9 +11,9 @@
 #   window.sh              every group below
 #   window.sh windowed     the default start, a window resized by hand, --scale 3, and a
 #                          session with F11 that replays to the same trace (1280x1024)
-#   window.sh fullscreen W H K LEFT TOP
-#                          --fullscreen on a WxH screen: the world at K at LEFT,TOP; F11
-#                          back to the window and again to full screen
+#   window.sh fullscreen W H K LEFT TOP [SCALE]
+#                          --fullscreen (and --scale SCALE) on a WxH screen: the world at K
+#                          at LEFT,TOP; F11 back to the window and again to full screen
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${SHOT_CHECK:?}" "${SCALED_SHOT:?}" "${WINDOW_CLASS:?}"
@@ -31,9 +31,10 @@ on_screen() {
 
 if [ "$group" = all ]; then
   on_screen 1280 1024 windowed
-  # The desktop's mode: 1280x1024 holds the world at 4x, 1024x768 at 3x.
+  # The desktop's mode: 1280x1024 holds the world at 4x, 1024x768 at 3x; with --scale 3,
+  # F11 comes back to the window of that scale.
   on_screen 1280 1024 fullscreen 1280 1024 4 128 32
-  on_screen 1024 768 fullscreen 1024 768 3 128 24
+  on_screen 1024 768 fullscreen 1024 768 3 128 24 3
   note "ok"
   exit 0
 fi
@@ -65,7 +66,7 @@ wait_geometry() {
 scaled() {
   shot
   "$SCALED_SHOT" "$work/shot.xwd" "$X" "$Y" "$WIDTH" "$HEIGHT" "$1" "$2" "$3" \
-    "$work/world.xwd" ${4:+"$4"} >"$work/check.out"
+    "$work/world.xwd" ${4:+"$4"} >"$work/check.out" 2>&1
 }
 
 # poll_scaled SECONDS K LEFT TOP WHAT: screenshots until the window shows the world at K at
@@ -130,6 +131,8 @@ windowed() {
     "1024 960 4 0 0"     # 4x fills it
     "600 900 2 44 210"   # taller: bars above and below, 2x by the width
     "1000 700 2 244 110" # 3.9x across, 2.9x down: the whole 2x
+    "513 481 2 0 0"      # a pixel more each way: 2x through the texture, the odd one right
+    "511 480 1 127 120"  # a pixel less: 1x
   )
   local entry w h k left top
   for entry in "${sizes[@]}"; do
@@ -217,18 +220,26 @@ windowed() {
 }
 
 fullscreen() {
-  local w="$1" h="$2" k="$3" left="$4" top="$5"
-  note "--fullscreen: ${w}x$h, the world at ${k}x at $left,$top"
-  start_game "$OSTREVANNE_ROOT" "$GAME" --fullscreen
+  local w="$1" h="$2" k="$3" left="$4" top="$5" scale="${6:-}" back=(512 480 2)
+  local options=(--fullscreen)
+  if [ -n "$scale" ]; then
+    options+=(--scale "$scale")
+    back=($((scale * 256)) $((scale * 240)) "$scale")
+  fi
+  note "${options[*]}: ${w}x$h, the world at ${k}x at $left,$top"
+  start_game "$OSTREVANNE_ROOT" "$GAME" "${options[@]}"
   wait_window 60
   wait_geometry 5 "$w" "$h"
   poll_scaled 10 "$k" "$left" "$top" logo
   window_class
-  note "F11: back to a window of the size it would have had, 512x480"
+  note "F11: back to the window it would have opened, ${back[0]}x${back[1]}"
   press F11
-  wait_geometry 10 512 480
+  wait_geometry 10 "${back[0]}" "${back[1]}"
   window_class
-  poll_scaled 10 2 0 0 title
+  # The new window is centred by the width of the screen in both directions, which hangs a
+  # 720-high one over the bottom of a 1024x768 screen; the screenshot needs all of it.
+  xdotool windowmove "$win" 0 0
+  poll_scaled 10 "${back[2]}" 0 0 title
   note "resized to 900x480, F11 to full screen and back: 900x480 again"
   resize 900 480
   press F11
@@ -247,7 +258,7 @@ fullscreen() {
 
 case "$group" in
   windowed) windowed ;;
-  fullscreen) fullscreen "$2" "$3" "$4" "$5" "$6" ;;
+  fullscreen) fullscreen "${@:2}" ;;
   *) fail "unknown group $group" ;;
 esac
 note "ok"
