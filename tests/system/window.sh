@@ -168,6 +168,9 @@ windowed() {
   shot
   [ "$WIDTH" = 768 ] && [ "$HEIGHT" = 720 ] || fail "--scale 3 opened ${WIDTH}x$HEIGHT"
   poll_scaled 10 3 0 0 logo
+  note "resized to 512x480: straight into the window, the frames as a 512x480 start's"
+  resize 512 480
+  poll_scaled 3 2 0 0 logo
   quit
 
   note "a session with F11 twice, recorded and traced, replays to the same trace"
