@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The game's command line as a player types it: --help and --version answer and exit 0, and
+# every bad option or value gets one line on standard error that names it and points to
+# --help, with status 2, before a display or a file is touched: the same with DISPLAY set
+# and unset.
+# shellcheck source=tests/system/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+: "${GAME:?}"
+out="$work/out" err="$work/err"
+
+# game DISPLAY ARG...: runs the game in $work with DISPLAY as given ("unset": none); sets
+# status, with standard output and error in $out and $err.
+game() {
+  local display="$1"
+  shift
+  status=0
+  (
+    if [ "$display" = unset ]; then unset DISPLAY; fi
+    cd "$work"
+    run_game "$GAME" "$@"
+  ) >"$out" 2>"$err" </dev/null || status=$?
+  no_reports "$err"
+}
+
+displays=(unset "$DISPLAY")
+
+note "--help: every option, on standard output, status 0"
+for display in "${displays[@]}"; do
+  game "$display" --help
+  [ "$status" = 0 ] || fail "--help (DISPLAY $display): status $status; $(cat "$err")"
+  [ ! -s "$err" ] || fail "--help (DISPLAY $display) wrote to standard error: $(cat "$err")"
+  head -n 1 "$out" | grep -q '^usage: ostrevanne' || fail "--help starts '$(head -n 1 "$out")'"
+  for option in --record --trace --replay --fullscreen --scale --help --version; do
+    grep -qE "^ +$option( |$)" "$out" || fail "--help does not list $option:"$'\n'"$(cat "$out")"
+  done
+done
+
+note "--version: the project's version, status 0"
+version="$(sed -nE 's/^project\(Ostrevanne VERSION ([0-9.]+) .*/\1/p' "$OSTREVANNE_ROOT/CMakeLists.txt")"
+[ -n "$version" ] || fail "no version in project() of CMakeLists.txt"
+for display in "${displays[@]}"; do
+  game "$display" --version
+  [ "$status" = 0 ] || fail "--version (DISPLAY $display): status $status; $(cat "$err")"
+  [ ! -s "$err" ] || fail "--version (DISPLAY $display) wrote to standard error: $(cat "$err")"
+  if [ "$(cat "$out")" != "ostrevanne $version" ] || [ "$(wc -l <"$out")" != 1 ]; then
+    fail "--version printed '$(cat "$out")', not 'ostrevanne $version'"
+  fi
+done
+note "ostrevanne $version"
+
+note "bad options and values: one line naming it, a pointer to --help, status 2"
+# ARGS|WHAT THE LINE MUST NAME. The record file must not be made when a later argument is
+# bad, since nothing is touched before all of them are read.
+bad=(
+  "--bogus|\"--bogus\""
+  "-h|\"-h\""
+  "stray|\"stray\""
+  "--scale 0|--scale \"0\""
+  "--scale 9|--scale \"9\""
+  "--scale 10|--scale \"10\""
+  "--scale x|--scale \"x\""
+  "--scale -1|--scale \"-1\""
+  "--scale=|--scale"
+  "--scale|--scale"
+  "--record|--record"
+  "--trace|--trace"
+  "--replay|--replay"
+  "--help=1|--help"
+  "--fullscreen=yes|--fullscreen"
+  "--version --scale 3.5|--scale \"3.5\""
+  "--help --bogus|\"--bogus\""
+  "--record rec.txt --scale 9|--scale \"9\""
+)
+for entry in "${bad[@]}"; do
+  args="${entry%%|*}" named="${entry#*|}"
+  first=""
+  for display in "${displays[@]}"; do
+    rm -f "$work/rec.txt"
+    # shellcheck disable=SC2086  # the arguments are split as a shell would split them
+    game "$display" $args
+    what="'$args' (DISPLAY $display)"
+    [ "$status" = 2 ] || fail "$what: status $status; $(cat "$err")"
+    [ ! -s "$out" ] || fail "$what wrote to standard output: $(cat "$out")"
+    [ "$(wc -l <"$err")" = 1 ] || fail "$what: standard error is not one line: $(cat "$err")"
+    line="$(cat "$err")"
+    [[ "$line" == ostrevanne:* ]] || fail "$what: the line does not start with the program's name: $line"
+    [[ "$line" == *"$named"* ]] || fail "$what: the line does not name $named: $line"
+    [[ "$line" == *"ostrevanne --help"* ]] || fail "$what: the line does not point to --help: $line"
+    [ ! -e "$work/rec.txt" ] || fail "$what made the record file"
+    [ -z "$first" ] || [ "$line" = "$first" ] || fail "$what: '$line', but '$first' without a display"
+    first="$line"
+  done
+  note "'$args': $line"
+done
+note "ok"
