@@ -22,16 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "XwdDump.h"
+
 namespace {
 
 constexpr int kWorldWidth = 256;
 constexpr int kWorldHeight = 240;
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-  bool operator!=(const Rgb& o) const { return !(*this == o); }
-};
+using Rgb = xwd::Rgb;
 
 [[noreturn]] void badInput(const std::string& what) {
   std::cerr << "ostrevanne-scaled-shot: " << what << "\n";
@@ -47,59 +45,11 @@ int number(const char* text) {
   return static_cast<int>(value);
 }
 
-// A rectangle of a root-window XWD dump (ZPixmap, TrueColor, 24 or 32 bits a pixel).
-struct Area {
-  int width = 0, height = 0;
-  std::vector<Rgb> pixels;
-  const Rgb& at(int x, int y) const { return pixels[y * width + x]; }
-};
-
-Area readArea(const std::string& path, int left, int top, int width, int height) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (data.size() < 100) {
-    badInput("cannot read " + path);
-  }
-  auto field = [&](int i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + 4 * i;
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
-           p[3];
-  };
-  const std::uint32_t headerSize = field(0), format = field(2), screenWidth = field(4),
-                      screenHeight = field(5), byteOrder = field(7), bitsPerPixel = field(11),
-                      bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
-                      blueMask = field(16), colourCount = field(19);
-  if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24)) {
-    badInput(path + " is not a 24- or 32-bit ZPixmap dump");
-  }
-  const std::size_t start = headerSize + 12 * std::size_t{colourCount};
-  if (left + width > static_cast<int>(screenWidth) ||
-      top + height > static_cast<int>(screenHeight) ||
-      data.size() < start + std::size_t{bytesPerLine} * screenHeight) {
-    badInput("the window does not lie inside " + path);
-  }
-  auto channel = [](std::uint32_t value, std::uint32_t mask) {
-    int shift = 0;
-    while (mask != 0 && (mask & 1) == 0) {
-      mask >>= 1;
-      ++shift;
-    }
-    return static_cast<int>((value >> shift) & mask);
-  };
-  const int bytes = static_cast<int>(bitsPerPixel / 8);
-  Area area{width, height, std::vector<Rgb>(std::size_t(width) * height)};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + start +
-                      std::size_t{bytesPerLine} * (top + y) + std::size_t(bytes) * (left + x);
-      std::uint32_t value = 0;
-      for (int k = 0; k < bytes; ++k) {
-        const int place = byteOrder == 0 ? k : bytes - 1 - k;
-        value |= std::uint32_t{p[k]} << (8 * place);
-      }
-      area.pixels[std::size_t(y) * width + x] = {channel(value, redMask), channel(value, greenMask),
-                                                 channel(value, blueMask)};
-    }
+xwd::Area readArea(const std::string& path, int left, int top, int width, int height) {
+  xwd::Area area;
+  std::string error;
+  if (!xwd::readArea(path, left, top, width, height, area, error)) {
+    badInput(error);
   }
   return area;
 }
@@ -108,10 +58,31 @@ Area readArea(const std::string& path, int left, int top, int width, int height)
 void writeDoubled(const std::string& path, const std::vector<Rgb>& world) {
   constexpr std::uint32_t kOutWidth = 2 * kWorldWidth, kOutHeight = 2 * kWorldHeight;
   const std::string name = "ostrevanne";
-  const std::uint32_t header[25] = {
-      static_cast<std::uint32_t>(100 + name.size() + 1), 7, 2, 24, kOutWidth, kOutHeight, 0,
-      0, 32, 0, 32, 32, kOutWidth * 4, 4, 0xff0000, 0xff00, 0xff, 8, 0, 0, kOutWidth,
-      kOutHeight, 0, 0, 0};
+  const std::uint32_t header[25] = {static_cast<std::uint32_t>(100 + name.size() + 1),
+                                    7,
+                                    2,
+                                    24,
+                                    kOutWidth,
+                                    kOutHeight,
+                                    0,
+                                    0,
+                                    32,
+                                    0,
+                                    32,
+                                    32,
+                                    kOutWidth * 4,
+                                    4,
+                                    0xff0000,
+                                    0xff00,
+                                    0xff,
+                                    8,
+                                    0,
+                                    0,
+                                    kOutWidth,
+                                    kOutHeight,
+                                    0,
+                                    0,
+                                    0};
   std::string out;
   for (std::uint32_t value : header) {
     for (int shift = 24; shift >= 0; shift -= 8) {
@@ -150,7 +121,7 @@ int main(int argc, char** argv) {
   if (k < 1 || left + k * kWorldWidth > winW || top + k * kWorldHeight > winH) {
     badInput("the picture does not fit in the window");
   }
-  const Area window = readArea(argv[1], winX, winY, winW, winH);
+  const xwd::Area window = readArea(argv[1], winX, winY, winW, winH);
 
   // The bars: everything of the window outside the picture.
   long bars = 0, barsLit = 0;
@@ -207,8 +178,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("scaled: %ld of %ld bar pixels not black, %ld of %d blocks of %dx%d mixed",
-              barsLit, bars, mixedBlocks, kWorldWidth * kWorldHeight, k, k);
+  std::printf("scaled: %ld of %ld bar pixels not black, %ld of %d blocks of %dx%d mixed", barsLit,
+              bars, mixedBlocks, kWorldWidth * kWorldHeight, k, k);
   if (mixedBlocks != 0) {
     std::printf(" (the first at world pixel %d,%d)", firstMixedX, firstMixedY);
   }

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "XwdDump.h"
+
 namespace {
 
 constexpr int kWidth = 512;
@@ -47,10 +49,7 @@ const char* const kRoom[15] = {
     "#####....#..#..#", "######...#..#..#", "################",
 };
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  bool operator<(const Rgb& o) const { return r != o.r ? r < o.r : g != o.g ? g < o.g : b < o.b; }
-};
+using Rgb = xwd::Rgb;
 
 const Rgb kGreen{0, 255, 0};
 
@@ -64,62 +63,20 @@ bool near(const Rgb& a, const Rgb& b) {
   std::exit(2);
 }
 
-// The game window's pixels, cut out of a root-window XWD dump (ZPixmap, TrueColor).
+// The game window's pixels, cut out of a root-window XWD dump.
 class Window {
  public:
-  Window(const std::string& path, int left, int top) : pixels(kWidth * kHeight) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 100) {
-      badInput("cannot read " + path);
-    }
-    // The header is 25 big-endian 32-bit fields, then the window name, then the colours.
-    auto field = [&](int i) {
-      const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + 4 * i;
-      return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
-             p[3];
-    };
-    const std::uint32_t headerSize = field(0), format = field(2), width = field(4),
-                        height = field(5), byteOrder = field(7), bitsPerPixel = field(11),
-                        bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
-                        blueMask = field(16), colourCount = field(19);
-    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24)) {
-      badInput(path + " is not a 24- or 32-bit ZPixmap dump");
-    }
-    const std::size_t start = headerSize + 12 * std::size_t{colourCount};
-    if (left < 0 || top < 0 || left + kWidth > static_cast<int>(width) ||
-        top + kHeight > static_cast<int>(height) ||
-        data.size() < start + std::size_t{bytesPerLine} * height) {
-      badInput("the window does not lie inside " + path);
-    }
-    const int bytes = static_cast<int>(bitsPerPixel / 8);
-    auto channel = [](std::uint32_t value, std::uint32_t mask) {
-      int shift = 0;
-      while (mask != 0 && (mask & 1) == 0) {
-        mask >>= 1;
-        ++shift;
-      }
-      return static_cast<int>((value >> shift) & mask);
-    };
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
-        const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + start +
-                        std::size_t{bytesPerLine} * (top + y) + std::size_t(bytes) * (left + x);
-        std::uint32_t value = 0;
-        for (int k = 0; k < bytes; ++k) {
-          const int place = byteOrder == 0 ? k : bytes - 1 - k;  // 0: least significant first
-          value |= std::uint32_t{p[k]} << (8 * place);
-        }
-        pixels[y * kWidth + x] = {channel(value, redMask), channel(value, greenMask),
-                                  channel(value, blueMask)};
-      }
+  Window(const std::string& path, int left, int top) {
+    std::string error;
+    if (!xwd::readArea(path, left, top, kWidth, kHeight, area, error)) {
+      badInput(error);
     }
   }
 
-  const Rgb& at(int x, int y) const { return pixels[y * kWidth + x]; }
+  const Rgb& at(int x, int y) const { return area.at(x, y); }
 
  private:
-  std::vector<Rgb> pixels;
+  xwd::Area area;
 };
 
 sf::Image loadPicture(const std::string& dir, const std::string& name) {
