@@ -51,13 +51,20 @@ KeyboardLayout::KeyboardLayout(_XDisplay* display)
       physicalA(fallbackFor(display, XK_a, "AC01")),
       physicalS(fallbackFor(display, XK_s, "AC02")) {}
 
-bool KeyboardLayout::isDown(sf::Keyboard::Key key) const {
-  const int physical =
-      key == sf::Keyboard::A ? physicalA : (key == sf::Keyboard::S ? physicalS : kNoKey);
-  if (physical == kNoKey) {
-    return sf::Keyboard::isKeyPressed(key);
+KeyState KeyboardLayout::read() const {
+  char state[32] = {};
+  if (physicalA != kNoKey || physicalS != kNoKey) {
+    XQueryKeymap(display, state);
   }
-  char keys[32];
-  XQueryKeymap(display, keys);
-  return (keys[physical / 8] & (1 << (physical % 8))) != 0;
+  const auto physicalDown = [&state](int code) {
+    return (state[code / 8] & (1 << (code % 8))) != 0;
+  };
+  KeyState keys;
+  for (const GameKey& k : kGameKeys) {
+    const int physical =
+        k.key == sf::Keyboard::A ? physicalA : (k.key == sf::Keyboard::S ? physicalS : kNoKey);
+    keys.set(k.key,
+             physical == kNoKey ? sf::Keyboard::isKeyPressed(k.key) : physicalDown(physical));
+  }
+  return keys;
 }

@@ -2,6 +2,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include "shell/KeyState.h"
+
 struct _XDisplay;
 
 // Finds the keys the game's letters are on. SFML looks a letter key up by its Latin symbol,
@@ -16,9 +18,9 @@ class KeyboardLayout {
   // Looks the layout up once, when the game starts.
   explicit KeyboardLayout(_XDisplay* display);
 
-  // Whether `key` is down now: through SFML, or at its physical place where the layout has
-  // no key with its letter.
-  bool isDown(sf::Keyboard::Key key) const;
+  // The game keys down now: through SFML, and A and S at their physical places where the
+  // layout has no key with their letter (one look at the keyboard's state for both).
+  KeyState read() const;
 
   _XDisplay* display;
   int physicalA = kNoKey;  // an X keycode, or kNoKey while SFML finds the letter

@@ -9,11 +9,7 @@ KeyState LiveKeys::read() {
   if (!window.focused) {
     return KeyState();
   }
-  KeyState keyboard;
-  for (const GameKey& k : kGameKeys) {
-    keyboard.set(k.key, layout.isDown(k.key));
-  }
-  return combine(true, keyboard, Gamepad::readFirst());
+  return combine(true, layout.read(), Gamepad::readFirst());
 }
 
 KeyState LiveKeys::combine(bool focused, const KeyState& keyboard, const Gamepad::State& pad) {

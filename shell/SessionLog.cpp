@@ -50,6 +50,9 @@ bool SessionLog::openTrace(const std::string& path) {
 
 void SessionLog::pass(const Shell& shell, const KeyState& keys, const Level* ran, bool open,
                       const std::vector<std::string>& musicCalls) {
+  if (!recording && !trace) {
+    return;
+  }
   ++tick;
   if (recording) {
     if (runLength > 0 && keys != runKeys) {
