@@ -1,6 +1,8 @@
 #include "shell/Script.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -39,7 +41,8 @@ std::string quoted(const std::string& word) {
 bool Script::parse(const std::string& text) {
   lines.clear();
   error.clear();
-  std::size_t start = 0;
+  const std::string byteOrderMark = "\xef\xbb\xbf";
+  std::size_t start = text.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? 3 : 0;
   for (std::size_t number = 1; start < text.size(); ++number) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) {
@@ -109,21 +112,44 @@ bool Script::parse(const std::string& text) {
 
 bool Script::load(const std::string& path) {
   // Read with stdio: a stream reading a folder throws from inside its buffer.
-  std::string text;
+  const std::string source = "\"" + path + "\"";
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  bool readable = file != nullptr;
-  if (file) {
-    char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-      text.append(buffer, got);
-    }
-    readable = !std::ferror(file);
-    std::fclose(file);
-  }
-  if (!readable) {
+  if (!file) {
     lines.clear();
-    error = "cannot read script \"" + path + "\"";
+    error = "cannot read script " + source + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool read = this->read(file, source);
+  std::fclose(file);
+  return read;
+}
+
+bool Script::read(std::FILE* file, const std::string& source) {
+  lines.clear();
+  std::string text;
+  std::size_t newlines = 0;
+  char buffer[1 << 16];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, got);
+    for (std::size_t i = 0; i < got; ++i) {
+      newlines += buffer[i] == '\n';
+    }
+    if (text.size() > kMaxBytes) {
+      error = "script too long: more than " + std::to_string(kMaxBytes >> 20) + " MiB";
+      return false;
+    }
+    if (newlines > kMaxLines) {
+      break;
+    }
+  }
+  if (std::ferror(file)) {
+    error = "cannot read script " + source + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool unended = !text.empty() && text.back() != '\n';
+  if (newlines + (unended ? 1 : 0) > kMaxLines) {
+    error = "script too long: more than " + std::to_string(kMaxLines) + " lines";
     return false;
   }
   return parse(text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,19 @@ struct ScriptLine {
 
 struct Script {
   static constexpr std::uint32_t kMaxCount = 10000000;
+  // The whole script is read before the first pass, so an endless one (a pipe from `yes`)
+  // must be stopped somewhere: far beyond any recorded session.
+  static constexpr std::size_t kMaxBytes = std::size_t{64} << 20;
+  static constexpr std::size_t kMaxLines = 1000000;
 
-  // Reads the whole text; on a fault returns false with `error` naming the line.
+  // Reads the whole text; on a fault returns false with `error` naming the line. A UTF-8
+  // byte-order mark at the start, as some editors write, is skipped.
   bool parse(const std::string& text);
   // Reads and parses the file at `path`; on a fault returns false with `error` saying what.
   bool load(const std::string& path);
+  // Reads FILE to its end and parses it; SOURCE names it in errors (a quoted path, or
+  // "from standard input").
+  bool read(std::FILE* file, const std::string& source);
 
   std::vector<ScriptLine> lines;
   std::string error;

@@ -14,6 +14,7 @@
 #include "shell/Script.h"
 #include "shell/SessionLog.h"
 #include "shell/Shell.h"
+#include "shell/StandardStreams.h"
 
 namespace {
 
@@ -37,18 +38,18 @@ std::string utcNow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const StandardStreams streams = StandardStreams::open();
   // Everything the player typed is checked before a window, a display or a sound device
   // is touched.
   Options options;
   if (!options.parse(argc, argv)) {
     return badInput(options.error + " (see ostrevanne --help)");
   }
-  if (options.help) {
-    std::cout << Options::usage();
-    return 0;
-  }
-  if (options.version) {
-    std::cout << "ostrevanne " OSTREVANNE_VERSION "\n";
+  if (options.help || options.version) {
+    if (!streams.print(options.help ? Options::usage() : "ostrevanne " OSTREVANNE_VERSION "\n")) {
+      std::cerr << "ostrevanne: cannot write to standard output\n";
+      return kCannotRun;
+    }
     return 0;
   }
   Script script;

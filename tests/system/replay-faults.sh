@@ -5,6 +5,9 @@
 #            stars picture's size, which the splash's records show as `starsRect`
 #   scripts  binary garbage and outsized lines as scripts: exit 2 naming the first bad
 #            line, in one short printable line, and no trace
+#   streams  standard input and output closed, full or of the wrong kind, pictures that
+#            cannot be saved, endless scripts: the tool ends within seconds, with the status
+#            and the one line that say what happened
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${REPLAY:?}" "${FIXTURE:?}"
@@ -125,9 +128,53 @@ scripts() {
   (unset DISPLAY && refused "garbage, and no display either" "$s" any)
 }
 
+# NAME|STATUS|PASSES TRACED|THE ONE LINE ON STANDARD ERROR (a pattern; empty: none)|COMMAND
+# COMMAND runs in a folder of good pictures and music, with `replay` for the tool; what it
+# writes to standard output is the trace counted.
+streams_cases=(
+  "output closed|1|0|ostrevanne-replay: cannot run: standard output is closed*|printf '5\n' | replay >&-"
+  "output full|1|0|ostrevanne-replay: cannot write the trace: No space left on device|printf '5\n' | replay >/dev/full"
+  "shot into no folder|1|0|ostrevanne-replay: cannot write the frame of pass 3 to $work/none/x.png|printf '5\n' | replay --shot 3=$work/none/x.png"
+  "shot onto a full disk|1|0|ostrevanne-replay: cannot write the frame of pass 3 to /dev/full|printf '5\n' | replay --shot 3=/dev/full"
+  "shot of a pass never run|0|5|ostrevanne-replay: --shot 6=$work/late.png saved nothing: the run ended after pass 5|printf '5\n' | replay --shot 5=$work/last.png --shot 6=$work/late.png"
+  "input closed|2|0|ostrevanne-replay: cannot read script from standard input: it is closed|replay <&-"
+  "input a folder|2|0|ostrevanne-replay: cannot read script from standard input: Is a directory|replay <\"$work\""
+  "endless lines|2|0|ostrevanne-replay: script too long: more than 1000000 lines|yes '1 Right' | replay"
+  "endless bytes|2|0|ostrevanne-replay: script too long: more than 64 MiB|yes \"1 \$(printf '%0999d' 0 | tr 0 ' ')Right\" | replay"
+  "a byte-order mark|0|5||printf '\\357\\273\\2775\\n' | replay"
+)
+
+# replay ARG...: the replay tool, stopped if it still runs after a few seconds.
+replay() { timeout -k 1 10 env ${GAME_PRELOAD:+"LD_PRELOAD=$GAME_PRELOAD"} "$REPLAY" "$@"; }
+
+streams() {
+  local data="$work/data" entry name want passes line command err="$work/err" out="$work/out"
+  make_data "$data"
+  for entry in "${streams_cases[@]}"; do
+    IFS='|' read -r name want passes line command <<<"$entry"
+    status=0
+    (cd "$data" && eval "$command") >"$out" 2>"$err" || status=$?
+    [ "$status" != 124 ] && [ "$status" != 137 ] || fail "$name: still running after 10 s"
+    [ "$status" = "$want" ] || fail "$name: status $status, not $want; stderr: $(head -c 600 "$err")"
+    no_reports "$err"
+    [ "$(wc -l <"$out")" = "$passes" ] || fail "$name: $(wc -l <"$out") passes traced, not $passes"
+    if [ -z "$line" ]; then
+      [ ! -s "$err" ] || fail "$name: stderr '$(cat "$err")'"
+    else
+      [ "$(wc -l <"$err")" = 1 ] || fail "$name: stderr is not one line: $(cat "$err")"
+      # shellcheck disable=SC2053  # the line is matched as a pattern
+      [[ "$(cat "$err")" == $line ]] || fail "$name: stderr '$(cat "$err")', not '$line'"
+    fi
+    note "$name: status $status, '$(cat "$err")'"
+  done
+  [ -s "$work/last.png" ] && [ ! -e "$work/late.png" ] ||
+    fail "a shot of the last pass is missing, or one of a pass never run was written"
+}
+
 case "${1:-}" in
   files) files ;;
   scripts) scripts ;;
-  *) fail "usage: replay-faults.sh files|scripts" ;;
+  streams) streams ;;
+  *) fail "usage: replay-faults.sh files|scripts|streams" ;;
 esac
 note ok

@@ -1,6 +1,9 @@
 #include "tools/replay/Replay.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -23,6 +26,28 @@ bool parseTick(const std::string& text, std::uint64_t& tick) {
     tick = tick * 10 + static_cast<std::uint64_t>(c - '0');
   }
   return tick >= 1;
+}
+
+// SFML's PNG writer reports success whatever its writes did (a full disk leaves a short
+// file), so a picture counts as saved only once it reads back the same.
+bool savePicture(const sf::Image& frame, const std::string& path) {
+  // SFML's own complaint would be a second line beside the tool's.
+  std::ostringstream quiet;
+  std::streambuf* const complaints = sf::err().rdbuf(quiet.rdbuf());
+  sf::Image saved;
+  const bool same = frame.saveToFile(path) && saved.loadFromFile(path) &&
+                    saved.getSize() == frame.getSize() &&
+                    std::memcmp(saved.getPixelsPtr(), frame.getPixelsPtr(),
+                                std::size_t{4} * frame.getSize().x * frame.getSize().y) == 0;
+  sf::err().rdbuf(complaints);
+  return same;
+}
+
+// Writes TEXT to OUT and empties it; false when the write failed.
+bool writeOut(std::string& text, std::FILE* out) {
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  text.clear();
+  return written;
 }
 
 }  // namespace
@@ -73,10 +98,11 @@ bool Replay::readScript() {
   bool read;
   if (haveScript && scriptPath != "-") {
     read = script.load(scriptPath);
+  } else if (streams.inputClosed) {
+    script.error = "cannot read script from standard input: it is closed";
+    read = false;
   } else {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    read = script.parse(all.str());
+    read = script.read(stdin, "from standard input");
   }
   if (!read) {
     error = script.error;
@@ -105,23 +131,35 @@ int Replay::run(std::FILE* out) {
       game.pass(line.keys);
       ++tick;
       trace.pass(tick, *game.shell, ran, game.window.isOpen(), game.music.calls);
-      if (trace.text.size() > (1u << 16)) {
-        std::fwrite(trace.text.data(), 1, trace.text.size(), out);
-        trace.text.clear();
+      if (trace.text.size() > (1u << 16) && !writeOut(trace.text, out)) {
+        return cannotWriteTrace();
       }
 
       auto [first, last] = shots.equal_range(tick);
       if (first != last) {
         const sf::Image frame = game.window.getTexture().copyToImage();
         for (auto it = first; it != last; ++it) {
-          if (!frame.saveToFile(it->second)) {
-            std::cerr << "ostrevanne-replay: cannot write " << it->second << "\n";
+          if (!savePicture(frame, it->second)) {
+            error = "cannot write the frame of pass " + std::to_string(tick) + " to " + it->second;
+            return kCannotRun;
           }
         }
       }
     }
   }
-  std::fwrite(trace.text.data(), 1, trace.text.size(), out);
-  std::fflush(out);
+  if (!writeOut(trace.text, out) || std::fflush(out) != 0) {
+    return cannotWriteTrace();
+  }
+  // Not a fault (a script may end early on Escape), but a picture asked for and not made
+  // is worth a word.
+  for (auto it = shots.upper_bound(tick); it != shots.end(); ++it) {
+    std::cerr << "ostrevanne-replay: --shot " << it->first << "=" << it->second
+              << " saved nothing: the run ended after pass " << tick << "\n";
+  }
   return kOk;
+}
+
+int Replay::cannotWriteTrace() {
+  error = std::string("cannot write the trace: ") + std::strerror(errno);
+  return kCannotRun;
 }

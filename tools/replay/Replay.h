@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/Script.h"
+#include "shell/StandardStreams.h"
 
 // The replay tool: the game's own shell, levels and actors driven by a script, drawn into
 // an offscreen target, traced after every pass.
@@ -31,9 +32,11 @@ class Replay {
   // Reads and parses the script named on the command line, or standard input; false (with
   // `error`) when it cannot be read or is not a script.
   bool readScript();
-  // Runs every scripted pass, writing one record per pass to `out`.
+  // Runs every scripted pass, writing one record per pass to `out`; kCannotRun (with
+  // `error`) when a record or a frame could not be written.
   int run(std::FILE* out);
 
+  StandardStreams streams;  // as found at start-up
   bool help = false;
   bool version = false;
   bool haveScript = false;  // none, or "-": standard input
@@ -41,4 +44,7 @@ class Replay {
   std::multimap<std::uint64_t, std::string> shots;
   Script script;
   std::string error;
+
+ private:
+  int cannotWriteTrace();
 };

@@ -4,19 +4,29 @@
 #include "shell/DataFolder.h"
 #include "tools/replay/Replay.h"
 
+namespace {
+
+int cannotRun(const std::string& what) {
+  std::cerr << "ostrevanne-replay: " << what << "\n";
+  return Replay::kCannotRun;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   Replay replay;
+  replay.streams = StandardStreams::open();
   if (!replay.parseArguments(argc, argv)) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
     return Replay::kBadInput;
   }
-  if (replay.help) {
-    std::cout << Replay::kUsage;
-    return Replay::kOk;
+  if (replay.help || replay.version) {
+    const bool printed = replay.streams.print(
+        replay.help ? Replay::kUsage : "ostrevanne-replay " OSTREVANNE_VERSION "\n");
+    return printed ? Replay::kOk : cannotRun("cannot write to standard output");
   }
-  if (replay.version) {
-    std::cout << "ostrevanne-replay " OSTREVANNE_VERSION "\n";
-    return Replay::kOk;
+  if (replay.streams.outputClosed) {
+    return cannotRun("cannot run: standard output is closed, so the trace has nowhere to go");
   }
   if (!replay.readScript()) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
