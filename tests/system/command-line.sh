@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The game's command line as a player types it: --help and --version answer and exit 0, and
-# every bad option or value gets one line on standard error that names it and points to
-# --help, with status 2, before a display or a file is touched: the same with DISPLAY set
+# The game's command line as a player types it: --help and --version answer and exit 0 (1
+# when what they print is lost), and every bad option or value gets one line on standard
+# error that names it and points to --help, with status 2, before a display or a file is touched: the same with DISPLAY set
 # and unset.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -47,6 +47,22 @@ for display in "${displays[@]}"; do
   fi
 done
 note "ostrevanne $version"
+
+note "--help and --version with nowhere to print: one line, status 1"
+# ARGS|WHERE STANDARD OUTPUT GOES: a file, or "closed"
+lost=("--help|/dev/full" "--version|/dev/full" "--help|closed" "--version|closed")
+for entry in "${lost[@]}"; do
+  args="${entry%%|*}" to="${entry#*|}"
+  status=0
+  if [ "$to" = closed ]; then
+    (cd "$work" && run_game "$GAME" "$args") >&- 2>"$err" || status=$?
+  else
+    (cd "$work" && run_game "$GAME" "$args") >"$to" 2>"$err" || status=$?
+  fi
+  [ "$status" = 1 ] || fail "$args to $to: status $status; $(cat "$err")"
+  [ "$(cat "$err")" = "ostrevanne: cannot write to standard output" ] ||
+    fail "$args to $to: standard error '$(cat "$err")'"
+done
 
 note "bad options and values: one line naming it, a pointer to --help, status 2"
 # ARGS|WHAT THE LINE MUST NAME. The record file must not be made when a later argument is

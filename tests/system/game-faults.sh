@@ -4,6 +4,7 @@
 #   no-display   no X display: one clear line and status 1, for the game and the replay
 #   no-sound     an OpenAL that cannot open a device: the game plays silent, quits on Escape
 #   files        missing or broken pictures and music: the game runs on and quits on Escape
+#   streams      standard input, output or error closed: the game plays and quits on Escape
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${FIXTURE:?}" "${SHOT_CHECK:?}"
@@ -127,10 +128,22 @@ files() {
   done
 }
 
+# Xlib would take a closed descriptor for its connection to the display, and what is meant
+# for that stream would then go to the X server.
+streams() {
+  local fd
+  for fd in 0 1 2; do
+    note "descriptor $fd closed"
+    CLOSED=$fd start_game "$OSTREVANNE_ROOT" "$GAME"
+    play_to_title_and_quit
+  done
+}
+
 case "${1:-}" in
   no-display) no_display ;;
   no-sound) no_sound ;;
   files) files ;;
-  *) fail "usage: game-faults.sh no-display|no-sound|files" ;;
+  streams) streams ;;
+  *) fail "usage: game-faults.sh no-display|no-sound|files|streams" ;;
 esac
 note ok

@@ -36,13 +36,19 @@ fail() {
 }
 note() { echo "-- $*"; }
 
-# start_game DIR COMMAND...: starts the game in the background from DIR.
+# start_game DIR COMMAND...: starts the game in the background from DIR; with CLOSED set to
+# 0, 1 or 2, that standard descriptor is closed for it.
 start_game() {
   local dir="$1"
   shift
   # exec, so that game_pid is the game's own.
   (
     cd "$dir"
+    case "${CLOSED:-}" in
+      0) exec <&- ;;
+      1) exec >&- ;;
+      2) exec 2>&- ;;
+    esac
     if [ -n "$GAME_PRELOAD" ]; then
       exec env "LD_PRELOAD=$GAME_PRELOAD" "$@"
     fi
