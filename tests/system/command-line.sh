@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game's command line as a player types it: --help and --version answer and exit 0 (1
 # when what they print is lost), and every bad option or value gets one line on standard
-# error that names it and points to --help, with status 2, before a display or a file is touched: the same with DISPLAY set
-# and unset.
+# error that names it and points to --help, with status 2, before a display or a file is
+# touched: the same with DISPLAY set and unset.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}"
