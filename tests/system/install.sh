@@ -113,4 +113,85 @@ wait_exit 10
 [ "$status" = 0 ] || fail "status $status on a close request"
 no_reports "$work/game.err"
 uninstall "$p"
+# exec_program DESKTOP: the program named by the entry's Exec key (which holds nothing
+# else), read as the Desktop Entry Specification says: the string escapes of every value
+# first, then the quoting of an argument, then the field code %%.
+exec_program() {
+  local value word="" i c
+  value="$(sed -n 's/^Exec=//p' "$1")"
+  for ((i = 0; i < ${#value}; i++)); do
+    c="${value:i:1}"
+    if [ "$c" = '\' ]; then
+      ((i += 1))
+      case "${value:i:1}" in
+        s) c=' ' ;;
+        n) c=$'\n' ;;
+        t) c=$'\t' ;;
+        r) c=$'\r' ;;
+        *) c="${value:i:1}" ;;
+      esac
+    fi
+    word+="$c"
+  done
+  if [[ "$word" == \"*\" ]]; then
+    word="${word:1:${#word}-2}"
+    value="$word" word=""
+    for ((i = 0; i < ${#value}; i++)); do
+      c="${value:i:1}"
+      if [ "$c" = '\' ]; then
+        ((i += 1))
+        c="${value:i:1}"
+      fi
+      word+="$c"
+    done
+  fi
+  printf '%s' "${word//%%/%}"
+}
+
+# installed_pid PROGRAM: the process running PROGRAM, if any.
+installed_pid() {
+  local exe
+  for exe in /proc/[0-9]*/exe; do
+    if [ "$(readlink "$exe" 2>/dev/null)" = "$1" ]; then
+      exe="${exe#/proc/}"
+      echo "${exe%/exe}"
+      return 0
+    fi
+  done
+}
+
+note "prefixes that the entry must quote or escape, and a relative one: started by its entry"
+for name in rel/prefix café "50%" "it's" '$HOME' 'a"quote' 'a`tick'; do
+  p="$work/$name"
+  if [ "$name" = rel/prefix ]; then
+    # As given on the command line, relative to the folder cmake runs in.
+    (cd "$work" && install_into "$name")
+    desktop="$p/share/applications/ostrevanne.desktop"
+  else
+    install_into "$p"
+  fi
+  program="$(exec_program "$desktop")"
+  [ "$program" = "$p/bin/ostrevanne" ] ||
+    fail "$name: the entry's $(grep Exec= "$desktop") names '$program'"
+  # GLib checks the program's path before it expands the field codes, so it refuses an
+  # entry whose path holds a %, escaped as the specification says or not.
+  if [[ "$name" != *%* ]]; then
+    gio launch "$desktop" >"$work/gio.log" 2>&1 || fail "$name: gio launch: $(cat "$work/gio.log")"
+    deadline=$((SECONDS + 30)) win=""
+    while [ -z "$win" ]; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "$name: no window 30 s after gio launch"
+      win="$(xdotool search --name '^Ostrevanne$' 2>/dev/null | head -n 1 || true)"
+      sleep 0.1
+    done
+    pid="$(installed_pid "$p/bin/ostrevanne")"
+    [ -n "$pid" ] || fail "$name: the window is not the installed game's"
+    "$CLOSE_WINDOW" "$win" || fail "$name: could not send the close request"
+    while kill -0 "$pid" 2>/dev/null; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "$name: the game still runs after its close request"
+      sleep 0.1
+    done
+  fi
+  note "$name: $(grep Exec= "$desktop")"
+  (cd "$work" && uninstall "$p")
+done
 note ok
