@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct _XDisplay;
 
 // A connection of our own to the X display, made before SFML is asked for anything:
@@ -8,12 +10,22 @@ struct _XDisplay;
 // its last client leaves and would then refuse the connection SFML makes next.
 class DisplayConnection {
  public:
+  // The fewest bits a pixel the programs draw with: on a shallower screen SFML crashes
+  // making its first OpenGL context (8 bits, with a colour map) or X refuses its window (15).
+  static constexpr int kLeastDepth = 16;
+
   DisplayConnection();
   ~DisplayConnection();
   DisplayConnection(const DisplayConnection&) = delete;
   DisplayConnection& operator=(const DisplayConnection&) = delete;
 
   bool isOpen() const { return display != nullptr; }
+
+  // Bits a pixel of the display's default screen; the connection must be open.
+  int depth() const;
+
+  // Why an open display cannot be drawn on, as the end of a sentence; empty when it can.
+  std::string unfit() const;
 
   _XDisplay* display;
 };

@@ -11,6 +11,15 @@ namespace {
 
 const char* const kTitle = "Ostrevanne";
 
+// The bits a pixel the window asks for. SFML gives the window the visual nearest to them,
+// and X refuses a window deeper than the screen (BadMatch): a screen of fewer than 24 bits
+// (16 under VNC, say) gets its own depth. A 24-bit screen keeps the 32 it always got, the
+// visual every frame has been drawn through.
+unsigned windowBits() {
+  const unsigned desktop = sf::VideoMode::getDesktopMode().bitsPerPixel;
+  return desktop >= 24 ? 32 : desktop;
+}
+
 }  // namespace
 
 GameWindow::Picture GameWindow::fit(sf::Vector2u size) {
@@ -45,7 +54,7 @@ bool GameWindow::create(bool full) {
     sf::RenderWindow::create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen,
                              settings);
   } else {
-    sf::RenderWindow::create(sf::VideoMode(windowedSize.x, windowedSize.y, 32), kTitle,
+    sf::RenderWindow::create(sf::VideoMode(windowedSize.x, windowedSize.y, windowBits()), kTitle,
                              sf::Style::Default, settings);
   }
   fullScreen = full;

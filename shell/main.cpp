@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
     std::cerr << "ostrevanne: cannot open the game window: no X display (is DISPLAY set?)\n";
     return kCannotRun;
   }
+  if (const std::string unfit = display.unfit(); !unfit.empty()) {
+    std::cerr << "ostrevanne: cannot open the game window: " << unfit << "\n";
+    return kCannotRun;
+  }
   // Without a sound device no audio object is made at all, and the game plays silent.
   LiveMusic liveMusic;
   if (liveMusic.silent()) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading a rectangle out of a screenshot of the whole X screen, as `xwd -root` writes it
-// (ZPixmap, TrueColor, 24 or 32 bits a pixel); shared by the screenshot judges.
+// (ZPixmap, TrueColor, 16, 24 or 32 bits a pixel); shared by the screenshot judges. Every
+// channel comes out on the scale 0 to 255, whatever its width in the dump.
 
 #include <cstdint>
 #include <fstream>
@@ -43,8 +44,8 @@ inline bool readArea(const std::string& path, int left, int top, int width, int 
                       screenHeight = field(5), byteOrder = field(7), bitsPerPixel = field(11),
                       bytesPerLine = field(12), redMask = field(14), greenMask = field(15),
                       blueMask = field(16), colourCount = field(19);
-  if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24)) {
-    error = path + " is not a 24- or 32-bit ZPixmap dump";
+  if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 16)) {
+    error = path + " is not a 16-, 24- or 32-bit ZPixmap dump";
     return false;
   }
   const std::size_t start = headerSize + 12 * std::size_t{colourCount};
@@ -54,13 +55,17 @@ inline bool readArea(const std::string& path, int left, int top, int width, int 
     error = "the window does not lie inside " + path;
     return false;
   }
+  // A channel of 5 or 6 bits (a 16-bit screen's) is widened to 8, to the nearest.
   auto channel = [](std::uint32_t value, std::uint32_t mask) {
     int shift = 0;
     while (mask != 0 && (mask & 1) == 0) {
       mask >>= 1;
       ++shift;
     }
-    return static_cast<int>((value >> shift) & mask);
+    if (mask == 0) {
+      return 0;
+    }
+    return static_cast<int>((((value >> shift) & mask) * 255 + mask / 2) / mask);
   };
   const int bytes = static_cast<int>(bitsPerPixel / 8);
   area = Area{width, height, std::vector<Rgb>(std::size_t(width) * height)};

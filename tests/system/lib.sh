@@ -82,6 +82,24 @@ wait_window() {
   done
 }
 
+# wait_geometry SECONDS W H: waits for the game's window to be WxH (F11 makes a new window,
+# with a new id); sets win.
+wait_geometry() {
+  local deadline=$((SECONDS + $1)) id geometry
+  while :; do
+    game_alive || fail "the game ended while waiting for a window of ${2}x$3"
+    for id in $(xdotool search --name '^Ostrevanne$' 2>/dev/null || true); do
+      geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
+      if grep -qx "WIDTH=$2" <<<"$geometry" && grep -qx "HEIGHT=$3" <<<"$geometry"; then
+        win="$id"
+        return 0
+      fi
+    done
+    [ "$SECONDS" -lt "$deadline" ] || fail "no ${2}x$3 window within $1 s"
+    sleep 0.05
+  done
+}
+
 # shot: a screenshot of the whole screen; sets X, Y, WIDTH, HEIGHT of the window in it.
 X="" Y="" WIDTH="" HEIGHT=""
 shot() {

@@ -116,6 +116,10 @@ int Replay::run(std::FILE* out) {
     error = "cannot run: no X display (is DISPLAY set?); the pictures live in OpenGL textures";
     return kCannotRun;
   }
+  if (const std::string unfit = display.unfit(); !unfit.empty()) {
+    error = "cannot run: " + unfit;
+    return kCannotRun;
+  }
   ScriptedGame game;
   if (!game.ready()) {
     error = "cannot run: no offscreen render target";
