@@ -1,5 +1,7 @@
 #include "levels/Level0.h"
 
+#include "shell/DataFile.h"
+
 void Level0::load(sf::Texture&, sf::Texture&) {
   hasTileMap = false;
   starFrame = 0;
@@ -11,10 +13,10 @@ void Level0::load(sf::Texture&, sf::Texture&) {
   titleTicks = 0;
 
   titleMusic.openFromFile("music/title.ogg");
-  titleTexture.loadFromFile("img/title.png");
-  cliffTexture.loadFromFile("img/cliff.png");
-  starsTexture.loadFromFile("img/stars_animate.png");
-  logoTexture.loadFromFile("img/logo.png");
+  DataFile("img/title.png", DataFile::kPicture).loadInto(titleTexture);
+  DataFile("img/cliff.png", DataFile::kPicture).loadInto(cliffTexture);
+  DataFile("img/stars_animate.png", DataFile::kPicture).loadInto(starsTexture);
+  DataFile("img/logo.png", DataFile::kPicture).loadInto(logoTexture);
 
   // Bound only now that the textures hold their pictures: a sprite's first texture gives
   // it its rectangle, so each sprite shows its whole picture.
@@ -73,9 +75,11 @@ std::int32_t Level0::update(sf::RenderTarget& window, const KeyState& keys) {
 }
 
 void Level0::unload() {
-  titleTexture.loadFromFile("img/blank.png");
-  cliffTexture.loadFromFile("img/blank.png");
-  starsTexture.loadFromFile("img/blank.png");
-  logoTexture.loadFromFile("img/blank.png");
+  // One look for all four, so that an unusable blank picture is named once.
+  const DataFile blank("img/blank.png", DataFile::kPicture);
+  blank.loadInto(titleTexture);
+  blank.loadInto(cliffTexture);
+  blank.loadInto(starsTexture);
+  blank.loadInto(logoTexture);
   titleMusic.stop();
 }

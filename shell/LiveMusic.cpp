@@ -2,6 +2,8 @@
 
 #include <AL/alc.h>
 
+#include "shell/DataFile.h"
+
 namespace {
 
 bool soundDeviceAvailable() {
@@ -23,7 +25,7 @@ LiveMusic::LiveMusic() {
 
 void LiveMusic::openFromFile(const std::string& filename) {
   if (music) {
-    music->openFromFile(filename);
+    DataFile(filename, DataFile::kMusic).openIn(*music);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <SFML/Graphics/VertexArray.hpp>
 
+#include "shell/DataFile.h"
+
 Shell::Shell(FrameTarget& frame, KeySource& keys, MusicTrack& music)
     : frame(frame),
       keySource(keys),
@@ -9,10 +11,10 @@ Shell::Shell(FrameTarget& frame, KeySource& keys, MusicTrack& music)
       titleScreen(music) {
   levels.push_back(&titleScreen);
   levels.push_back(&stageOne);
-  tileTexture.loadFromFile("img/tiles.png");
+  DataFile("img/tiles.png", DataFile::kPicture).loadInto(tileTexture);
   tileSprite.setTexture(tileTexture, false);
-  heroTexture.loadFromFile("img/kavel.png");
-  enemyTexture.loadFromFile("img/enemies.png");
+  DataFile("img/kavel.png", DataFile::kPicture).loadInto(heroTexture);
+  DataFile("img/enemies.png", DataFile::kPicture).loadInto(enemyTexture);
   levels[0]->load(heroTexture, enemyTexture);
   currentIndex = 0;
 }

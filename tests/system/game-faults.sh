@@ -4,6 +4,8 @@
 #   no-display   no X display: one clear line and status 1, for the game and the replay
 #   no-sound     an OpenAL that cannot open a device: the game plays silent, quits on Escape
 #   files        missing or broken pictures and music: the game runs on and quits on Escape
+#   unusable     files it must never hand to SFML: each is named in one line and counts as
+#                missing; the game runs on and quits on Escape
 #   streams      standard input, output or error closed: the game plays and quits on Escape
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -128,6 +130,44 @@ files() {
   done
 }
 
+# A folder or a named pipe (where SFML would spin or wait for ever), music over 64 MiB (which
+# it decodes ever slower) and a picture more than 4096 pixels wide; 4096 is still used. Each
+# case spoils a file that the title and stage judgements do not look at.
+unusable() {
+  local data="$work/data" c what how
+  for c in "music/title.ogg folder" "music/title.ogg fifo" "music/title.ogg over-64MiB" \
+    "img/logo.png fifo" "img/kavel.png folder" "img/enemies.png 4097-wide" \
+    "img/enemies.png 4096-wide"; do
+    read -r what how <<<"$c"
+    note "$c"
+    make_data "$data"
+    spoil "$data/$what" "$how"
+    start_game "$data" "$GAME"
+    # A game that hangs in its start-up shows no title screen within the time.
+    wait_window 60
+    poll_for 20 "$img" title
+    key_down Return
+    poll_for 10 "$img" stage
+    key_up Return
+    key_down Escape
+    wait_exit 10
+    key_up Escape
+    [ "$status" = 0 ] || fail "$c: status $status on Escape"
+    no_reports "$work/game.err"
+    # SFML has lines of its own (Xvfb cannot set vertical sync; music that did not open
+    # cannot play), as it has with the file missing; none of them names the file.
+    grep -F "$what" "$work/game.err" >"$work/lines" || true
+    if [ "$how" = 4096-wide ]; then
+      [ ! -s "$work/lines" ] || fail "$c: standard error: $(cat "$work/lines")"
+    else
+      [ "$(wc -l <"$work/lines")" = 1 ] || fail "$c: not one line names $what"
+      grep -q "^ostrevanne: not using $what: " "$work/lines" ||
+        fail "$c: standard error does not say why $what is not used"
+      note "$(cat "$work/lines")"
+    fi
+  done
+}
+
 # Xlib would take a closed descriptor for its connection to the display, and what is meant
 # for that stream would then go to the X server.
 streams() {
@@ -143,7 +183,8 @@ case "${1:-}" in
   no-display) no_display ;;
   no-sound) no_sound ;;
   files) files ;;
+  unusable) unusable ;;
   streams) streams ;;
-  *) fail "usage: game-faults.sh no-display|no-sound|files|streams" ;;
+  *) fail "usage: game-faults.sh no-display|no-sound|files|unusable|streams" ;;
 esac
 note ok

@@ -67,6 +67,18 @@ run_game() {
   fi
 }
 
+# run_game_for SECONDS COMMAND...: run_game, stopped (status 124) when it has not ended
+# after SECONDS.
+run_game_for() {
+  local seconds="$1"
+  shift
+  if [ -n "$GAME_PRELOAD" ]; then
+    timeout "$seconds" env "LD_PRELOAD=$GAME_PRELOAD" "$@"
+  else
+    timeout "$seconds" "$@"
+  fi
+}
+
 game_alive() { kill -0 "$game_pid" 2>/dev/null; }
 
 # wait_window SECONDS: waits for the game's window; sets win.
@@ -177,8 +189,10 @@ make_data() {
   cp -r "$OSTREVANNE_ROOT/img" "$OSTREVANNE_ROOT/music" "$1/"
 }
 
-# spoil FILE HOW: empty, truncated (the first half), random bytes, a 1x1 picture, or a
-# picture in place of another kind of file. Needs FIXTURE.
+# spoil FILE HOW: empty, truncated (the first half), random bytes, a 1x1 picture, a
+# picture in place of another kind of file, an N-wide picture (N by 1), a folder or a named
+# pipe in its place, or the file padded with zeros to 64 MiB and a byte (sparse: it takes
+# no room on disk). Needs FIXTURE.
 spoil() {
   local size
   size="$(stat -c %s "$1")"
@@ -188,5 +202,10 @@ spoil() {
     random) "$FIXTURE" bytes "$size" "$size" >"$1" ;;
     1x1) "$FIXTURE" picture 1 1 "$1.png" && mv "$1.png" "$1" ;;
     picture) "$FIXTURE" picture 16 16 "$1.png" && mv "$1.png" "$1" ;;
+    *-wide) "$FIXTURE" picture "${2%-wide}" 1 "$1.png" && mv "$1.png" "$1" ;;
+    folder) rm "$1" && mkdir "$1" ;;
+    fifo) rm "$1" && mkfifo "$1" ;;
+    over-64MiB) truncate -s $((64 * 1024 * 1024 + 1)) "$1" ;;
+    *) fail "spoil: no way '$2'" ;;
   esac
 }

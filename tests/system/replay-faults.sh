@@ -3,6 +3,8 @@
 #   files    each picture and the music missing, empty, truncated, random or of the wrong
 #            size: the run goes on, and its trace is the one of the good files but for the
 #            stars picture's size, which the splash's records show as `starsRect`
+#   unusable pictures it must never hand to SFML: each is named in one line and counts as
+#            missing, to the very trace and frames of the run without it
 #   scripts  binary garbage and outsized lines as scripts: exit 2 naming the first bad
 #            line, in one short printable line, and no trace
 #   streams  standard input and output closed, full or of the wrong kind, pictures that
@@ -38,11 +40,13 @@ normalised() {
   sed -E '/"titleTicks":0,/ s/"starsRect":\[[-0-9,]*\],?//' "$1"
 }
 
-# replay_in DIR NAME: runs the script in DIR; trace in $work/NAME.trace.
+# replay_in DIR NAME: runs the script in DIR; trace in $work/NAME.trace. The run takes well
+# under a second; one that has not ended after 10 s hangs.
 replay_in() {
   status=0
-  (cd "$1" && run_game "$REPLAY" "${shots[@]}" "$script") >"$work/$2.trace" 2>"$work/$2.err" ||
-    status=$?
+  (cd "$1" && run_game_for 10 "$REPLAY" "${shots[@]}" "$script") >"$work/$2.trace" \
+    2>"$work/$2.err" || status=$?
+  [ "$status" != 124 ] || fail "$2: still running after 10 s"
   [ "$status" = 0 ] || fail "$2: status $status: $(tail -n 20 "$work/$2.err")"
   no_reports "$work/$2.err"
   for shot in splash title stage close; do
@@ -79,6 +83,45 @@ files() {
     fi
     note "$c: same trace"
   done
+}
+
+# A folder or a named pipe (where SFML would wait for ever), a picture file over 64 MiB and
+# a picture more than 4096 pixels wide, each against the run with that file missing; the
+# blank picture is loaded four times as the title screen ends and named once. A picture
+# 4096 wide is still used: the splash's records show its size.
+unusable() {
+  local data="$work/data" c what how name shot
+  for c in "img/logo.png fifo" "img/tiles.png folder" "img/blank.png fifo" \
+    "img/kavel.png over-64MiB" "img/stars_animate.png 4097-wide"; do
+    read -r what how <<<"$c"
+    name="${what//\//-}"
+    make_data "$data"
+    rm "$data/$what"
+    replay_in "$data" "$name-missing"
+    mkdir "$work/$name-missing"
+    mv "$data"/*.png "$work/$name-missing/"
+    make_data "$data"
+    spoil "$data/$what" "$how"
+    replay_in "$data" "$name-$how"
+    cmp -s "$work/$name-missing.trace" "$work/$name-$how.trace" ||
+      fail "$c: the trace differs from the one without $what"
+    for shot in splash title stage close; do
+      cmp -s "$work/$name-missing/$shot.png" "$data/$shot.png" ||
+        fail "$c: the frame $shot.png differs from the one without $what"
+    done
+    [ "$(wc -l <"$work/$name-$how.err")" = 1 ] || fail "$c: standard error is not one line"
+    grep -q "^ostrevanne-replay: not using $what: " "$work/$name-$how.err" ||
+      fail "$c: standard error does not name $what"
+    note "$c: as without it; $(cat "$work/$name-$how.err")"
+  done
+
+  make_data "$data"
+  spoil "$data/img/stars_animate.png" 4096-wide
+  replay_in "$data" wide
+  [ ! -s "$work/wide.err" ] || fail "4096 wide: standard error: $(cat "$work/wide.err")"
+  grep -q '"titleTicks":0,.*"starsRect":\[0,0,4096,1\]' "$work/wide.trace" ||
+    fail "4096 wide: the splash does not show the picture's size"
+  note "img/stars_animate.png 4096-wide: used"
 }
 
 # refused NAME FILE LINE: the replay refuses FILE naming LINE ("any": some line the file has).
@@ -173,8 +216,9 @@ streams() {
 
 case "${1:-}" in
   files) files ;;
+  unusable) unusable ;;
   scripts) scripts ;;
   streams) streams ;;
-  *) fail "usage: replay-faults.sh files|scripts|streams" ;;
+  *) fail "usage: replay-faults.sh files|unusable|scripts|streams" ;;
 esac
 note ok
