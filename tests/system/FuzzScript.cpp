@@ -59,12 +59,13 @@ std::string firstLines(const std::string& text, std::size_t count) {
   return text.substr(0, end);
 }
 
-// The words of each line that holds an instruction, read straight from the format: lines
-// end at LF (a CR before it belongs to the end), words part at spaces and tabs, and a line
-// without words or whose first word starts with # holds none.
+// The words of each line that holds an instruction, read straight from the format: a UTF-8
+// byte-order mark at the very start is no part of the text, lines end at LF (a CR before it
+// belongs to the end), words part at spaces and tabs, and a line without words or whose
+// first word starts with # holds none.
 std::vector<std::vector<std::string>> instructions(const std::string& text) {
   std::vector<std::vector<std::string>> result;
-  std::size_t start = 0;
+  std::size_t start = text.rfind("\xef\xbb\xbf", 0) == 0 ? 3 : 0;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) {
