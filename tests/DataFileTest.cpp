@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "ReplayRun.h"
 #include "shell/DataFile.h"
 
 // Which files SFML may be given: the kind of file, its size, and a picture's PNG header.
@@ -29,22 +29,13 @@ std::string pngStart(std::uint32_t width, std::uint32_t height) {
 
 class DataFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("ostrevanne-datafile-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
-  }
-  void TearDown() override { fs::remove_all(root); }
-
   std::string write(const std::string& name, const std::string& bytes) const {
-    const std::string path = (root / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
+    writeFile(root / name, bytes);
+    return (root / name).string();
   }
 
-  fs::path root;
+  ScratchDir scratch;
+  const fs::path& root = scratch.path;
 };
 
 TEST_F(DataFileTest, ReadsThePictureSizeFromThePngHeader) {
