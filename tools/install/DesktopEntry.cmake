@@ -12,7 +12,7 @@ get_filename_component(exec "${exec}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_
 # reserved characters goes in double quotes, where ", `, $ and \ take a backslash each; a
 # literal % is %%; and then the key's value, as every string value, escapes each backslash
 # again (so a $ in a quoted path is written \\$).
-set(reserved " \t\n\"'\\\\><~|&;$*?#()`")
+set(reserved " \t\n\"'\\><~|&;$*?#()`")
 set(quote OFF)
 string(LENGTH "${reserved}" count)
 math(EXPR last "${count} - 1")
