@@ -114,8 +114,8 @@ wait_exit 10
 no_reports "$work/game.err"
 uninstall "$p"
 # exec_program DESKTOP: the program named by the entry's Exec key (which holds nothing
-# else), read as the Desktop Entry Specification says: the string escapes of every value
-# first, then the quoting of an argument, then the field code %%.
+# else), read as freedesktop.org's desktop-entry format says: the string escapes of every
+# value first, then the quoting of an argument, then the field code %%.
 exec_program() {
   local value word="" i c
   value="$(sed -n 's/^Exec=//p' "$1")"
@@ -174,7 +174,7 @@ for name in rel/prefix café "50%" "it's" '$HOME' 'a"quote' 'a`tick'; do
   [ "$program" = "$p/bin/ostrevanne" ] ||
     fail "$name: the entry's $(grep Exec= "$desktop") names '$program'"
   # GLib checks the program's path before it expands the field codes, so it refuses an
-  # entry whose path holds a %, escaped as the specification says or not.
+  # entry whose path holds a %, escaped as the desktop-entry format says or not.
   if [[ "$name" != *%* ]]; then
     gio launch "$desktop" >"$work/gio.log" 2>&1 || fail "$name: gio launch: $(cat "$work/gio.log")"
     deadline=$((SECONDS + 30)) win=""

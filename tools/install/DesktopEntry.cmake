@@ -8,10 +8,10 @@ endif()
 # `cmake --install` ran in (which a script run takes as its source folder) is made absolute.
 get_filename_component(exec "${exec}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
 
-# The Exec key, as the Desktop Entry Specification reads it: a path holding any of its
-# reserved characters goes in double quotes, where ", `, $ and \ take a backslash each; a
-# literal % is %%; and then the key's value, as every string value, escapes each backslash
-# again (so a $ in a quoted path is written \\$).
+# The Exec key, as freedesktop.org's desktop-entry format reads it: a path holding any of
+# its reserved characters goes in double quotes, where ", `, $ and \ take a backslash each;
+# a literal % is %%; and then the key's value, as every string value, escapes each
+# backslash again (so a $ in a quoted path is written \\$).
 set(reserved " \t\n\"'\\><~|&;$*?#()`")
 set(quote OFF)
 string(LENGTH "${reserved}" count)
