@@ -29,7 +29,8 @@ StandardStreams StandardStreams::open() {
   StandardStreams streams;
   streams.inputClosed = fillIfClosed(STDIN_FILENO);
   streams.outputClosed = fillIfClosed(STDOUT_FILENO);
-  streams.errorClosed = fillIfClosed(STDERR_FILENO);
+  // Nothing tells the player that standard error is gone: it is only kept off the X socket.
+  fillIfClosed(STDERR_FILENO);
   return streams;
 }
 

@@ -19,5 +19,4 @@ struct StandardStreams {
 
   bool inputClosed = false;
   bool outputClosed = false;
-  bool errorClosed = false;
 };
