@@ -3,7 +3,7 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <vector>
 
-#include "shell/ScriptedKeys.h"
+#include "session/ScriptedKeys.h"
 
 struct _XDisplay;
 

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "bench/PacingRun.h"
-#include "shell/FramePacer.h"
+#include "platform/FramePacer.h"
+#include "shell/World.h"
 
 // The floor the game is measured against: a window as the game opens its own, with the
 // game's pacer, cleared and presented, nothing else.
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ostrevanne-pacing-empty [--passes N]\n");
     return 2;
   }
-  sf::RenderWindow window(sf::VideoMode(512, 480, 32), "Ostrevanne", sf::Style::Default,
+  sf::RenderWindow window(sf::VideoMode(World::kWindowWidth, World::kWindowHeight, 32), "Ostrevanne", sf::Style::Default,
                     sf::ContextSettings(0, 0, 0, 2, 0));
   if (!window.isOpen()) {
     std::fprintf(stderr, "ostrevanne-pacing-empty: cannot open the window\n");

@@ -7,13 +7,14 @@
 #include "bench/KeyHolder.h"
 #include "bench/PacingRun.h"
 #include "bench/StageOneKeys.h"
-#include "shell/DisplayConnection.h"
-#include "shell/GameWindow.h"
-#include "shell/KeyboardLayout.h"
-#include "shell/LiveKeys.h"
-#include "shell/LiveMusic.h"
-#include "shell/ScriptedKeys.h"
+#include "platform/DisplayConnection.h"
+#include "platform/GameWindow.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/LiveKeys.h"
+#include "platform/LiveMusic.h"
+#include "session/ScriptedKeys.h"
 #include "shell/Shell.h"
+#include "shell/World.h"
 
 // The game as shell/main.cpp starts and runs it, for a set number of passes: the title
 // phase, then Return, then stage one played. Each pass is timed at its end, after its
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   }
   LiveMusic music;
   GameWindow window;
-  if (!window.open({GameWindow::kDirectWidth, GameWindow::kDirectHeight}, fullScreen)) {
+  if (!window.open({World::kWindowWidth, World::kWindowHeight}, fullScreen)) {
     std::cerr << "ostrevanne-pacing-game: cannot open the game window\n";
     return 1;
   }

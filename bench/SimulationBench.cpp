@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/StageOneKeys.h"
-#include "shell/DisplayConnection.h"
-#include "shell/ScriptedGame.h"
+#include "platform/DisplayConnection.h"
+#include "session/ScriptedGame.h"
 #include "tools/replay/Replay.h"
 
 // The game's per-tick costs without the drawing itself: every benchmark here runs into the

@@ -5,6 +5,7 @@
 
 #include "shell/Level.h"
 #include "shell/MusicTrack.h"
+#include "shell/World.h"
 
 // The title screen: a logo splash, then the title music over a twinkling starfield, with a
 // title picture that rises from behind the cliff, rests, rises off and starts over.
@@ -13,8 +14,8 @@ class Level0 : public Level {
   static constexpr int kSplashTicks = 200;
   static constexpr int kStarFrameTicks = 16;  // a star frame shows for this + 1 ticks
   static constexpr int kStarFrames = 4;
-  static constexpr int kStarFrameWidth = 256;
-  static constexpr int kStarFrameHeight = 240;
+  static constexpr int kStarFrameWidth = World::kWidth;
+  static constexpr int kStarFrameHeight = World::kHeight;
   static constexpr int kFirstRiseAfter = 519;    // title ticks before the first rise
   static constexpr int kSecondRiseAfter = 2591;  // title ticks before the rise off screen
   static constexpr int kRestartTick = 4048;

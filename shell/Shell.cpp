@@ -2,12 +2,13 @@
 
 #include <SFML/Graphics/VertexArray.hpp>
 
-#include "shell/DataFile.h"
+#include "platform/DataFile.h"
+#include "shell/World.h"
 
 Shell::Shell(FrameTarget& frame, KeySource& keys, MusicTrack& music)
     : frame(frame),
       keySource(keys),
-      worldView(sf::FloatRect(0.0f, 0.0f, kWorldWidth, kWorldHeight)),
+      worldView(sf::FloatRect(0.0f, 0.0f, World::kWidth, World::kHeight)),
       titleScreen(music) {
   levels.push_back(&titleScreen);
   levels.push_back(&stageOne);

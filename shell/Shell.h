@@ -12,6 +12,7 @@
 #include "shell/KeySource.h"
 #include "shell/Level.h"
 #include "shell/MusicTrack.h"
+#include "shell/World.h"
 
 // Everything the game keeps for its whole run besides its seams, in the order it is made;
 // members are destroyed in the reverse order. One call of `pass` is one tick of the game
@@ -22,9 +23,6 @@
 // ScriptedGame for the replay, the tests and the benchmarks.
 class Shell {
  public:
-  static constexpr int kWorldWidth = 256;
-  static constexpr int kWorldHeight = 240;
-
   // Start-up from the world view on; the frame target exists already.
   Shell(FrameTarget& frame, KeySource& keys, MusicTrack& music);
 

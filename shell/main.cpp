@@ -2,19 +2,20 @@
 #include <iostream>
 #include <optional>
 
-#include "shell/DataFolder.h"
-#include "shell/DisplayConnection.h"
-#include "shell/GameWindow.h"
-#include "shell/KeyboardLayout.h"
-#include "shell/LiveKeys.h"
-#include "shell/LiveMusic.h"
-#include "shell/MusicLog.h"
-#include "shell/Options.h"
-#include "shell/ReplayKeys.h"
-#include "shell/Script.h"
-#include "shell/SessionLog.h"
+#include "platform/DataFolder.h"
+#include "platform/DisplayConnection.h"
+#include "platform/GameWindow.h"
+#include "platform/KeyboardLayout.h"
+#include "platform/LiveKeys.h"
+#include "platform/LiveMusic.h"
+#include "session/MusicLog.h"
+#include "platform/Options.h"
+#include "session/ReplayKeys.h"
+#include "session/Script.h"
+#include "session/SessionLog.h"
 #include "shell/Shell.h"
-#include "shell/StandardStreams.h"
+#include "platform/StandardStreams.h"
+#include "shell/World.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
   GameWindow window;
   const unsigned scale = options.scale;
   const sf::Vector2u size =
-      scale == 0 ? sf::Vector2u(GameWindow::kDirectWidth, GameWindow::kDirectHeight)
-                 : sf::Vector2u(scale * Shell::kWorldWidth, scale * Shell::kWorldHeight);
+      scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
+                 : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   if (!window.open(size, options.fullScreen)) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;

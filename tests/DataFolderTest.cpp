@@ -1,4 +1,4 @@
-#include "shell/DataFolder.h"
+#include "platform/DataFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

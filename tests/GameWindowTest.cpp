@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/GameWindow.h"
+#include "platform/GameWindow.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "shell/Gamepad.h"
-#include "shell/LiveKeys.h"
-#include "shell/ReplayKeys.h"
-#include "shell/ScriptedKeys.h"
+#include "platform/Gamepad.h"
+#include "platform/LiveKeys.h"
+#include "session/ReplayKeys.h"
+#include "session/ScriptedKeys.h"
 
 namespace {
 

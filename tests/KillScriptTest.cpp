@@ -14,7 +14,7 @@
 #include "StageOne.h"
 #include "TestSupport.h"
 #include "levels/Level1.h"
-#include "shell/Script.h"
+#include "session/Script.h"
 
 namespace {
 

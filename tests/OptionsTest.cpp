@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Options.h"
+#include "platform/Options.h"
 
 namespace {
 

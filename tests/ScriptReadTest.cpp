@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/Script.h"
+#include "session/Script.h"
 
 // A script read from a stream: the bounds that stop an endless one, met exactly and
 // passed by one, and the byte-order mark some editors put first.

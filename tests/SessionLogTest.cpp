@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "shell/Script.h"
-#include "shell/SessionLog.h"
-#include "shell/Trace.h"
+#include "session/Script.h"
+#include "session/SessionLog.h"
+#include "session/Trace.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "shell/MusicLog.h"
-#include "shell/OffscreenWindow.h"
-#include "shell/ScriptedKeys.h"
+#include "session/MusicLog.h"
+#include "session/OffscreenWindow.h"
+#include "session/ScriptedKeys.h"
 #include "shell/Shell.h"
 
 // The shell seen from levels of the tests' own: each writes its calls into a shared log

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "levels/Level1.h"
-#include "shell/Trace.h"
+#include "session/Trace.h"
 
 // What the stage-one tests share.
 

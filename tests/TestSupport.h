@@ -11,9 +11,9 @@
 
 #include "actors/AnimEntry.h"
 #include "levels/Level1.h"
-#include "shell/DisplayConnection.h"
+#include "platform/DisplayConnection.h"
 #include "shell/KeyState.h"
-#include "shell/ScriptedGame.h"
+#include "session/ScriptedGame.h"
 #include "shell/Shell.h"
 #include "shell/TileMap.h"
 

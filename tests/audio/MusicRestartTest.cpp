@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "levels/Level0.h"
-#include "shell/LiveMusic.h"
+#include "platform/LiveMusic.h"
 
 namespace {
 

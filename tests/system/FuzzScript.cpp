@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/Script.h"
+#include "session/Script.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "shell/DataFolder.h"
-#include "shell/DisplayConnection.h"
-#include "shell/ScriptedGame.h"
-#include "shell/Trace.h"
+#include "platform/DataFolder.h"
+#include "platform/DisplayConnection.h"
+#include "session/ScriptedGame.h"
+#include "session/Trace.h"
 
 namespace {
 

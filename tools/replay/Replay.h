@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Script.h"
-#include "shell/StandardStreams.h"
+#include "session/Script.h"
+#include "platform/StandardStreams.h"
 
 // The replay tool: the game's own shell, levels and actors driven by a script, drawn into
 // an offscreen target, traced after every pass.

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "shell/DataFolder.h"
+#include "platform/DataFolder.h"
 #include "tools/replay/Replay.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/StandardStreams.h"
+#include "platform/StandardStreams.h"
 
 #include <fcntl.h>
 #include <unistd.h>

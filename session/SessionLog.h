@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shell/KeyState.h"
-#include "shell/Trace.h"
+#include "session/Trace.h"
 
 class Level;
 class Shell;

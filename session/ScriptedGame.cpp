@@ -1,4 +1,4 @@
-#include "shell/ScriptedGame.h"
+#include "session/ScriptedGame.h"
 
 ScriptedGame::ScriptedGame() {
   if (window.create()) {

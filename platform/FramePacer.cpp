@@ -1,4 +1,4 @@
-#include "shell/FramePacer.h"
+#include "platform/FramePacer.h"
 
 #include <thread>
 

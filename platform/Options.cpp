@@ -1,4 +1,4 @@
-#include "shell/Options.h"
+#include "platform/Options.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "shell/ReplayKeys.h"
+#include "session/ReplayKeys.h"
 
 ReplayKeys::ReplayKeys(const Script& script, KeySource& player) : script(script), player(player) {}
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "shell/KeySource.h"
-#include "shell/Script.h"
+#include "session/Script.h"
 
 // The keys of a script played in the live window (--replay): one script pass a read, and
 // nothing from the player but Escape, which still ends the game early.

@@ -1,4 +1,4 @@
-#include "shell/SessionLog.h"
+#include "session/SessionLog.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "shell/GameWindow.h"
+#include "platform/GameWindow.h"
+#include "shell/World.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <algorithm>
 #include <cmath>
 
-#include "shell/Shell.h"
 
 namespace {
 
@@ -23,28 +23,28 @@ unsigned windowBits() {
 }  // namespace
 
 GameWindow::Picture GameWindow::fit(sf::Vector2u size) {
-  const float across = static_cast<float>(size.x) / Shell::kWorldWidth;
-  const float down = static_cast<float>(size.y) / Shell::kWorldHeight;
+  const float across = static_cast<float>(size.x) / World::kWidth;
+  const float down = static_cast<float>(size.y) / World::kHeight;
   float scale = std::min(across, down);
   // Whole scales keep every world pixel square; only a window smaller than the world
   // itself gets a fractional one.
   if (scale >= 1.0f) {
     scale = std::floor(scale);
   }
-  const float left = std::floor((static_cast<float>(size.x) - scale * Shell::kWorldWidth) / 2);
-  const float top = std::floor((static_cast<float>(size.y) - scale * Shell::kWorldHeight) / 2);
+  const float left = std::floor((static_cast<float>(size.x) - scale * World::kWidth) / 2);
+  const float top = std::floor((static_cast<float>(size.y) - scale * World::kHeight) / 2);
   return {scale, {std::max(left, 0.0f), std::max(top, 0.0f)}};
 }
 
 bool GameWindow::open(sf::Vector2u size, bool startFullScreen) {
   windowedSize = size;
-  if (!worldImage.create(Shell::kWorldWidth, Shell::kWorldHeight)) {
+  if (!worldImage.create(World::kWidth, World::kHeight)) {
     return false;
   }
   // Before the shell first sets the world view, a target shows its default view: 1:1 with
   // the window's pixels. The world image starts with the view that gives the same picture
   // as a 512x480 window's default view, scaled.
-  worldImage.setView(sf::View(sf::FloatRect(0, 0, kDirectWidth, kDirectHeight)));
+  worldImage.setView(sf::View(sf::FloatRect(0, 0, World::kWindowWidth, World::kWindowHeight)));
   return create(startFullScreen);
 }
 
@@ -81,7 +81,7 @@ void GameWindow::toggleFullScreen() {
 void GameWindow::layOut() {
   const sf::Vector2u size = getSize();
   const bool wasDirect = direct;
-  direct = size.x == kDirectWidth && size.y == kDirectHeight;
+  direct = size.x == World::kWindowWidth && size.y == World::kWindowHeight;
   if (direct && !wasDirect) {
     sf::RenderWindow::setView(worldImage.getView());
   }

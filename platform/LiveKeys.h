@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/Gamepad.h"
+#include "platform/Gamepad.h"
 #include "shell/KeySource.h"
-#include "shell/KeyboardLayout.h"
+#include "platform/KeyboardLayout.h"
 
 class GameWindow;
 

@@ -1,4 +1,4 @@
-#include "shell/Trace.h"
+#include "session/Trace.h"
 
 #include <charconv>
 

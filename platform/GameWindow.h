@@ -4,8 +4,9 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
 
-#include "shell/FramePacer.h"
+#include "platform/FramePacer.h"
 #include "shell/FrameTarget.h"
+#include "shell/World.h"
 
 // The live side of the frame target: the game's window.
 //
@@ -19,9 +20,6 @@
 // focus, and F11 toggles full screen; no other event acts here.
 class GameWindow : public FrameTarget, public sf::RenderWindow {
  public:
-  static constexpr unsigned kDirectWidth = 512;
-  static constexpr unsigned kDirectHeight = 480;
-
   // Where the world's picture goes in a window of `size`: its top-left corner and scale.
   struct Picture {
     float scale;

@@ -1,6 +1,6 @@
-#include "shell/LiveKeys.h"
+#include "platform/LiveKeys.h"
 
-#include "shell/GameWindow.h"
+#include "platform/GameWindow.h"
 
 LiveKeys::LiveKeys(const GameWindow& window, const KeyboardLayout& layout)
     : window(window), layout(layout) {}

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include "shell/FrameTarget.h"
+#include "shell/World.h"
 
 // The scripted side of the frame target: a 512x480 render texture with an open flag of its
 // own and no events. Unlike a closed window it still draws after close(), so the closing
@@ -13,11 +14,8 @@
 // where still runs. The replay turns drawing on only for the passes whose frame it saves.
 class OffscreenWindow : public FrameTarget, public sf::RenderTexture {
  public:
-  static constexpr unsigned kWidth = 512;
-  static constexpr unsigned kHeight = 480;
-
   bool create() {
-    open = sf::RenderTexture::create(kWidth, kHeight);
+    open = sf::RenderTexture::create(World::kWindowWidth, World::kWindowHeight);
     return open;
   }
 

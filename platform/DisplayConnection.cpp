@@ -1,4 +1,4 @@
-#include "shell/DisplayConnection.h"
+#include "platform/DisplayConnection.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "shell/KeyboardLayout.h"
+#include "platform/KeyboardLayout.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-#include "shell/Gamepad.h"
+#include "platform/Gamepad.h"
 
 Gamepad::State Gamepad::readFirst() {
   State pad;

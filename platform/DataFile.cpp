@@ -1,4 +1,4 @@
-#include "shell/DataFile.h"
+#include "platform/DataFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

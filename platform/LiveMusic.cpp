@@ -1,8 +1,8 @@
-#include "shell/LiveMusic.h"
+#include "platform/LiveMusic.h"
 
 #include <AL/alc.h>
 
-#include "shell/DataFile.h"
+#include "platform/DataFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/Script.h"
+#include "session/Script.h"
 
 #include <cerrno>
 #include <cstdio>

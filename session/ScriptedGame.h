@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "shell/MusicLog.h"
-#include "shell/OffscreenWindow.h"
-#include "shell/ScriptedKeys.h"
+#include "session/MusicLog.h"
+#include "session/OffscreenWindow.h"
+#include "session/ScriptedKeys.h"
 #include "shell/Shell.h"
 
 // The game started as the program starts it, on the scripted side of every seam: an

@@ -1,4 +1,4 @@
-#include "shell/MusicLog.h"
+#include "session/MusicLog.h"
 
 #include <charconv>
 
