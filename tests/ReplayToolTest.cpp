@@ -93,91 +93,22 @@ TEST_F(ReplayToolTest, TitleRecordsCarryTheMusicCallsOfTheirPass) {
   EXPECT_EQ(records[4248]["title"]["titlePos"].source, "[20,146]");
 }
 
-struct BadScript {
-  const char* name;
-  std::string script;
-  int line;
-};
-
-void PrintTo(const BadScript& c, std::ostream* os) {
-  *os << c.name;
+// The script's forms are read in-process (ScriptReadTest); one bad and one good script go
+// through the tool itself, to show that it reads scripts with the same reader.
+TEST_F(ReplayToolTest, RefusesABadScriptWholeNamingTheLine) {
+  expectRefused(run({}, "2\n\n# wait, then walk\n3 Right\n1 Jump\n"), 2, "script line 5: ");
 }
 
-class ReplayScriptErrorTest : public ReplayToolTest,
-                              public ::testing::WithParamInterface<BadScript> {};
-
-TEST_P(ReplayScriptErrorTest, RefusesTheWholeScriptNamingTheLine) {
-  const BadScript& param = GetParam();
-  expectRefused(run({}, param.script), 2, "script line " + std::to_string(param.line) + ": ");
-}
-
-using namespace std::string_literals;
-
-INSTANTIATE_TEST_SUITE_P(
-    ReplayScriptErrors, ReplayScriptErrorTest,
-    ::testing::Values(
-        BadScript{"UnknownKey", "1 Q\n", 1}, BadScript{"KeyInTheWrongCase", "2 right\n", 1},
-        BadScript{"TrailingComment", "# walk\n3 Right # to the wall\n", 2},
-        BadScript{"CountZero", "0\n", 1}, BadScript{"CountNegative", "-5 Right\n", 1},
-        BadScript{"CountWithAPlusSign", "+5\n", 1},
-        BadScript{"CountJustPastTheLimit", "10000001\n", 1},
-        BadScript{"CountOfThirtyDigits", "123456789012345678901234567890\n", 1},
-        // 2^64 + 1: would read as 1 if the count wrapped around.
-        BadScript{"CountPastSixtyFourBits", "18446744073709551617\n", 1},
-        BadScript{"CountNotANumber", "three\n", 1}, BadScript{"CountWithLetters", "3x Right\n", 1},
-        BadScript{"CountWithADecimalPoint", "1.5\n", 1},
-        BadScript{"NulInTheCount", "1\0 Right\n"s, 1}, BadScript{"NulInAKey", "1 Ri\0ght\n"s, 1},
-        BadScript{"HighBytesAsAKey", "5 \xff\xfe\n", 1},
-        BadScript{"HighBytesAsTheCount", "\xc3\xa9\n", 1},
-        // Everything is checked before the first pass: no record of the good records either.
-        BadScript{"ErrorAfterGoodLines", "2\n\n# wait, then walk\n3 Right\n1 Jump\n", 5},
-        BadScript{"ErrorAfterCrLfLines", "1\r\n1\r\nx\r\n", 3}),
-    [](const ::testing::TestParamInfo<BadScript>& info) { return info.param.name; });
-
-struct GoodScript {
-  const char* name;
-  std::string script;
-  std::size_t passes;
-  int lastLevel;
-};
-
-void PrintTo(const GoodScript& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class ReplayScriptFormTest : public ReplayToolTest,
-                             public ::testing::WithParamInterface<GoodScript> {};
-
-TEST_P(ReplayScriptFormTest, RunsOnePassPerCountedTick) {
-  const GoodScript& param = GetParam();
-  const ReplayOutcome r = runScript(param.script);
+TEST_F(ReplayToolTest, RunsOnePassPerCountedTickOfAScriptFile) {
+  const ReplayOutcome r = runScript("2\r\n1 Return\r\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::vector<Json> records = r.records();
-  ASSERT_EQ(records.size(), param.passes) << r.out;
-  if (param.passes == 0) {
-    EXPECT_EQ(r.out, "");
-    return;
-  }
+  ASSERT_EQ(records.size(), 3u) << r.out;
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(records[i]["tick"].source, std::to_string(i + 1));
   }
-  EXPECT_EQ(records.back()["level"].source, std::to_string(param.lastLevel));
+  EXPECT_EQ(records.back()["level"].source, "1");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    ReplayScriptForms, ReplayScriptFormTest,
-    ::testing::Values(GoodScript{"LeadingZeros", "0003\n", 3, 0},
-                      GoodScript{"ManyLeadingZeros", "000000000000000000000002 Return\n", 2, 1},
-                      GoodScript{"CrLf", "2\r\n1 Return\r\n", 3, 1},
-                      GoodScript{"Tabs", "\t2\t\n1\tDown\t Return \n", 3, 1},
-                      GoodScript{"BlankAndCommentLines", "\n   \n# note\n \t# indented\n2\n\n", 2,
-                                 0},
-                      GoodScript{"CommentedOutKeys", "#1 Return\n1\n", 1, 0},
-                      GoodScript{"KeyListedTwice", "1 Return Return\n", 1, 1},
-                      GoodScript{"NoFinalNewline", "2\n1 Return", 3, 1},
-                      GoodScript{"Empty", "", 0, 0},
-                      GoodScript{"OnlyComments", "# nothing to do\n\n", 0, 0}),
-    [](const ::testing::TestParamInfo<GoodScript>& info) { return info.param.name; });
 
 TEST_F(ReplayToolTest, AnUnreadableScriptIsNamed) {
   expectRefused(run({"no-such-script"}, "1\n"), 2, "no-such-script");

@@ -6,8 +6,9 @@
 
 #include "session/Script.h"
 
-// A script read from a stream: the bounds that stop an endless one, met exactly and
-// passed by one, and the byte-order mark some editors put first.
+// A script read from text or a stream: the forms of its lines, good and bad, the bounds
+// that stop an endless one, met exactly and passed by one, and the byte-order mark some
+// editors put first.
 
 namespace {
 
@@ -36,6 +37,103 @@ std::string comments(std::size_t count) {
 std::string paddedTo(std::size_t size) {
   return "1" + std::string(size - 2, ' ') + "\n";
 }
+
+// The keys of a script line by their script names, in the order recordings write them.
+std::string keyNames(const KeyState& keys) {
+  std::string names;
+  for (const GameKey& k : kGameKeys) {
+    if (keys.isDown(k.key)) {
+      names += names.empty() ? k.name : std::string(" ") + k.name;
+    }
+  }
+  return names;
+}
+
+struct BadScript {
+  const char* name;
+  std::string script;
+  int line;
+};
+
+void PrintTo(const BadScript& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ScriptRefusalTest : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(ScriptRefusalTest, RefusesTheWholeScriptNamingTheLine) {
+  const BadScript& c = GetParam();
+  Script script;
+  EXPECT_FALSE(script.parse(c.script));
+  EXPECT_EQ(script.error.rfind("script line " + std::to_string(c.line) + ": ", 0), 0u)
+      << script.error;
+  EXPECT_EQ(script.error.find('\n'), std::string::npos) << script.error;
+}
+
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(
+    BadLines, ScriptRefusalTest,
+    ::testing::Values(
+        BadScript{"UnknownKey", "1 Q\n", 1}, BadScript{"KeyInTheWrongCase", "2 right\n", 1},
+        BadScript{"TrailingComment", "# walk\n3 Right # to the wall\n", 2},
+        BadScript{"CountZero", "0\n", 1}, BadScript{"CountNegative", "-5 Right\n", 1},
+        BadScript{"CountWithAPlusSign", "+5\n", 1},
+        BadScript{"CountJustPastTheLimit", "10000001\n", 1},
+        BadScript{"CountOfThirtyDigits", "123456789012345678901234567890\n", 1},
+        // 2^64 + 1: would read as 1 if the count wrapped around.
+        BadScript{"CountPastSixtyFourBits", "18446744073709551617\n", 1},
+        BadScript{"CountNotANumber", "three\n", 1}, BadScript{"CountWithLetters", "3x Right\n", 1},
+        BadScript{"CountWithADecimalPoint", "1.5\n", 1},
+        BadScript{"NulInTheCount", "1\0 Right\n"s, 1}, BadScript{"NulInAKey", "1 Ri\0ght\n"s, 1},
+        BadScript{"HighBytesAsAKey", "5 \xff\xfe\n", 1},
+        BadScript{"HighBytesAsTheCount", "\xc3\xa9\n", 1},
+        BadScript{"ErrorAfterGoodLines", "2\n\n# wait, then walk\n3 Right\n1 Jump\n", 5},
+        BadScript{"ErrorAfterCrLfLines", "1\r\n1\r\nx\r\n", 3}),
+    [](const ::testing::TestParamInfo<BadScript>& info) { return info.param.name; });
+
+struct GoodScript {
+  const char* name;
+  std::string script;
+  std::uint64_t passes;
+  const char* lastKeys;  // the keys of the last run, when there is one
+};
+
+void PrintTo(const GoodScript& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ScriptFormTest : public ::testing::TestWithParam<GoodScript> {};
+
+TEST_P(ScriptFormTest, CountsItsPassesAndKeys) {
+  const GoodScript& c = GetParam();
+  Script script;
+  ASSERT_TRUE(script.parse(c.script)) << script.error;
+  std::uint64_t passes = 0;
+  for (const ScriptLine& line : script.lines) {
+    passes += line.count;
+  }
+  EXPECT_EQ(passes, c.passes);
+  if (!script.lines.empty()) {
+    EXPECT_EQ(keyNames(script.lines.back().keys), c.lastKeys);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GoodLines, ScriptFormTest,
+    ::testing::Values(GoodScript{"LeadingZeros", "0003\n", 3, ""},
+                      GoodScript{"ManyLeadingZeros", "000000000000000000000002 Return\n", 2,
+                                 "Return"},
+                      GoodScript{"CrLf", "2\r\n1 Return\r\n", 3, "Return"},
+                      GoodScript{"Tabs", "\t2\t\n1\tDown\t Return \n", 3, "Return Down"},
+                      GoodScript{"BlankAndCommentLines", "\n   \n# note\n \t# indented\n2\n\n", 2,
+                                 ""},
+                      GoodScript{"CommentedOutKeys", "#1 Return\n1\n", 1, ""},
+                      GoodScript{"KeyListedTwice", "1 Return Return\n", 1, "Return"},
+                      GoodScript{"NoFinalNewline", "2\n1 Return", 3, "Return"},
+                      GoodScript{"Empty", "", 0, ""},
+                      GoodScript{"OnlyComments", "# nothing to do\n\n", 0, ""}),
+    [](const ::testing::TestParamInfo<GoodScript>& info) { return info.param.name; });
 
 const std::string kMark = "\xef\xbb\xbf";
 
