@@ -46,10 +46,7 @@ play_to_title_and_quit() {
   wait_window 60
   poll_for 10 "$img" logo
   poll_for 20 "$img" title
-  key_down Escape
-  wait_exit 10
-  key_up Escape
-  [ "$status" = 0 ] || fail "status $status on Escape"
+  quit_with_escape "the game"
   no_reports "$work/game.err"
 }
 
@@ -122,10 +119,7 @@ files() {
     poll_green 10 900 995 "stage one, walking"
     key_up a
     key_up Right
-    key_down Escape
-    wait_exit 10
-    key_up Escape
-    [ "$status" = 0 ] || fail "pictures $how: status $status on Escape"
+    quit_with_escape "pictures $how"
     no_reports "$work/game.err"
   done
 }
@@ -149,10 +143,7 @@ unusable() {
     key_down Return
     poll_for 10 "$img" stage
     key_up Return
-    key_down Escape
-    wait_exit 10
-    key_up Escape
-    [ "$status" = 0 ] || fail "$c: status $status on Escape"
+    quit_with_escape "$c"
     no_reports "$work/game.err"
     # SFML has lines of its own (Xvfb cannot set vertical sync; music that did not open
     # cannot play), as it has with the file missing; none of them names the file.

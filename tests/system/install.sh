@@ -91,10 +91,7 @@ p="$work/prefix"
 install_into "$p"
 grep -qx "Exec=$p/bin/ostrevanne" "$desktop" || fail "Exec is not the game: $(grep Exec "$desktop")"
 run_installed env "PATH=$p/bin:$PATH" ostrevanne
-key_down Escape
-wait_exit 10
-key_up Escape
-[ "$status" = 0 ] || fail "status $status on Escape"
+quit_with_escape "the game"
 no_reports "$work/game.err"
 note "the replay tool, from a folder of its own"
 run_replay

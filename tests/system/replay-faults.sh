@@ -188,7 +188,7 @@ streams_cases=(
 )
 
 # replay ARG...: the replay tool, stopped if it still runs after a few seconds.
-replay() { timeout -k 1 10 env ${GAME_PRELOAD:+"LD_PRELOAD=$GAME_PRELOAD"} "$REPLAY" "$@"; }
+replay() { timeout -k 1 10 "${preloaded[@]}" "$REPLAY" "$@"; }
 
 streams() {
   local data="$work/data" entry name want passes line command err="$work/err" out="$work/out"
