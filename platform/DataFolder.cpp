@@ -112,15 +112,18 @@ Search search(const char* variable, const std::string& tree, const std::string& 
     found.error = noFolder("cannot tell where this program is");
     return found;
   }
-  const std::string folder =
+  std::string folder =
       fromExecutable[0] == '/' ? fromExecutable : executable.substr(0, slash + 1) + fromExecutable;
+  // Without the "bin/../" where the folder is there, for the lines that name it or its files.
+  char resolved[PATH_MAX];
+  if (realpath(folder.c_str(), resolved)) {
+    folder = resolved;
+  }
   if (const std::string why = problem(folder); !why.empty()) {
     found.error = noFolder(folder + ": " + why);
     return found;
   }
-  // Without the "bin/../", for the lines that name a file in it.
-  char resolved[PATH_MAX];
-  found.folder = realpath(folder.c_str(), resolved) ? std::string(resolved) : folder;
+  found.folder = folder;
   return found;
 }
 

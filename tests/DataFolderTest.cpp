@@ -65,6 +65,7 @@ TEST_F(DataTree, SearchesTheVariableTheTreeThenTheInstalledFolder) {
   const std::string installed = data("share/games/ostrevanne");
   fs::create_directories(root / "share/ostrevanne/img");
   const std::string relative = "../share/games/ostrevanne";
+  const std::string none = at("none");
   struct Case {
     const char* name;
     const char* variable;
@@ -75,7 +76,7 @@ TEST_F(DataTree, SearchesTheVariableTheTreeThenTheInstalledFolder) {
   const std::string hint = " (OSTREVANNE_DATA may name the folder that holds img/ and music/)";
   const Case cases[] = {
       {"the variable", given.c_str(), tree, executable(), relative, given, "", false},
-      {"the variable, bad", at("none").c_str(), tree, executable(), relative, "",
+      {"the variable, bad", none.c_str(), tree, executable(), relative, "",
        "OSTREVANNE_DATA=" + at("none") + ": no such folder", true},
       {"the variable empty: not set", "", tree, executable(), relative, tree, "", false},
       {"the tree", nullptr, tree, executable(), relative, tree, "", false},
@@ -84,8 +85,7 @@ TEST_F(DataTree, SearchesTheVariableTheTreeThenTheInstalledFolder) {
       {"installed", nullptr, "", executable(), relative, installed, "", false},
       {"installed, absolute", nullptr, "", executable(), given, given, "", false},
       {"installed, emptied by an uninstall", nullptr, "", executable(), "../share/ostrevanne", "",
-       "no data folder: " + at("games/../share/ostrevanne") + ": its img/ folder is empty" + hint,
-       false},
+       "no data folder: " + at("share/ostrevanne") + ": its img/ folder is empty" + hint, false},
       {"installed, none", nullptr, "", executable(), "../share/nothing", "",
        "no data folder: " + at("games/../share/nothing") + ": no such folder" + hint, false},
       {"an unknown program", nullptr, "", "", relative, "",
