@@ -53,6 +53,14 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  // The pictures and music are named under the data folder; the working folder stays the
+  // player's.
+  const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
+  if (!data.error.empty()) {
+    std::cerr << "ostrevanne: " << data.error << "\n";
+    return data.badVariable ? kBadInput : kCannotRun;
+  }
+  DataFolder::use(data.folder);
   Script script;
   if (!options.replayPath.empty() && !script.load(options.replayPath)) {
     return badInput("--replay: " + script.error);
@@ -66,10 +74,6 @@ int main(int argc, char** argv) {
     session.discard();
     return badInput(session.error);
   }
-
-  // The player's files are open: from here on the game reads its pictures and music from
-  // its own data folder (an installed game's), or from where it was started.
-  DataFolder::enter();
 
   const DisplayConnection display;
   if (!display.isOpen()) {

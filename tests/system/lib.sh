@@ -5,6 +5,7 @@
 # From the test's environment (set by CMakeLists.txt):
 #   OSTREVANNE_ROOT   the source tree
 #   GAME, REPLAY      the game and the replay tool of the build under test
+#   INSTALLED_GAME, INSTALLED_REPLAY   the same, as built for installing (in installed/)
 #   SHOT_CHECK, CLOSE_WINDOW, FIXTURE, SOAK_WATCH   the helper programs of this folder
 #   GAME_PRELOAD      what the sanitizer build must preload into the game (empty otherwise);
 #                     it goes on the game's and the replay's command only, never on the

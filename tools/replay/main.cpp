@@ -32,9 +32,14 @@ int main(int argc, char** argv) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
     return Replay::kBadInput;
   }
-  // The script is read and the shots' paths are absolute (parseArguments): from here on
-  // the pictures and music come from the game's data folder.
-  DataFolder::enter();
+  // The pictures and music are named under the data folder; the working folder stays the
+  // player's.
+  const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
+  if (!data.error.empty()) {
+    std::cerr << "ostrevanne-replay: " << data.error << "\n";
+    return data.badVariable ? Replay::kBadInput : Replay::kCannotRun;
+  }
+  DataFolder::use(data.folder);
   const int status = replay.run(stdout);
   if (status != Replay::kOk) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
