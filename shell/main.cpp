@@ -10,6 +10,7 @@
 #include "platform/LiveMusic.h"
 #include "session/MusicLog.h"
 #include "platform/Options.h"
+#include "platform/Signals.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
@@ -40,6 +41,7 @@ std::string utcNow() {
 
 int main(int argc, char** argv) {
   const StandardStreams streams = StandardStreams::open();
+  Signals::ignoreWriteFaults();
   // Everything the player typed is checked before a window, a display or a sound device
   // is touched.
   Options options;
@@ -66,12 +68,7 @@ int main(int argc, char** argv) {
     return badInput("--replay: " + script.error);
   }
   SessionLog session;
-  if (!options.recordPath.empty() && !session.openRecording(options.recordPath, utcNow())) {
-    return badInput(session.error);
-  }
-  if (!options.tracePath.empty() && !session.openTrace(options.tracePath)) {
-    // A command that fails leaves no file of its own behind.
-    session.discard();
+  if (!session.open(options.recordPath, options.tracePath, script.file, utcNow())) {
     return badInput(session.error);
   }
 
@@ -110,15 +107,21 @@ int main(int argc, char** argv) {
 
   // The live side of every seam, chosen here.
   Shell shell(window, replay ? static_cast<KeySource&>(*replay) : player, music);
+  Signals::catchStops();
   while (window.isOpen() && !(replay && replay->finished())) {
+    if (Signals::stop() != 0) {
+      // The pass then runs as one that saw the close button.
+      window.close();
+    }
     const Level* ran = shell.levels[shell.currentIndex];
     music.calls.clear();
     shell.pass();
     session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
   }
-  if (!session.finish()) {
-    std::cerr << "ostrevanne: " << session.error << "\n";
-    return kCannotRun;
+  // Each failure to write was said as it happened.
+  const bool written = session.finish();
+  if (Signals::stop() != 0) {
+    return Signals::endBy(Signals::stop());
   }
-  return 0;
+  return written ? 0 : kCannotRun;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/DisplayConnection.h"
+#include "platform/Signals.h"
 #include "session/ScriptedGame.h"
 #include "session/Trace.h"
 
@@ -176,8 +177,10 @@ int Replay::run(std::FILE* out) {
 
   Trace trace;
   std::uint64_t tick = 0;
+  // A stop signal (Signals::catchStops) ends the run after its pass, with the trace so far
+  // written out.
   for (const ScriptLine& line : script.lines) {
-    for (std::uint32_t n = 0; n < line.count && game.window.isOpen(); ++n) {
+    for (std::uint32_t n = 0; n < line.count && game.window.isOpen() && Signals::stop() == 0; ++n) {
       game.window.setDrawing(shots.count(tick + 1) != 0);
       const Level* ran = game.shell->levels[game.shell->currentIndex];
       game.pass(line.keys);

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "platform/DataFolder.h"
+#include "platform/Signals.h"
 #include "tools/replay/Replay.h"
 
 namespace {
@@ -16,6 +17,7 @@ int cannotRun(const std::string& what) {
 int main(int argc, char** argv) {
   Replay replay;
   replay.streams = StandardStreams::open();
+  Signals::ignoreWriteFaults();
   if (!replay.parseArguments(argc, argv)) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
     return Replay::kBadInput;
@@ -40,9 +42,13 @@ int main(int argc, char** argv) {
     return data.badVariable ? Replay::kBadInput : Replay::kCannotRun;
   }
   DataFolder::use(data.folder);
+  Signals::catchStops();
   const int status = replay.run(stdout);
   if (status != Replay::kOk) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+  }
+  if (Signals::stop() != 0) {
+    return Signals::endBy(Signals::stop());
   }
   return status;
 }
