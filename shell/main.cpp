@@ -72,15 +72,22 @@ int main(int argc, char** argv) {
     return badInput(session.error);
   }
 
+  // A display the game cannot draw on ends it before it plays, so it leaves no file.
   const DisplayConnection display;
   if (!display.isOpen()) {
+    session.discard();
     std::cerr << "ostrevanne: cannot open the game window: no X display (is DISPLAY set?)\n";
     return kCannotRun;
   }
   if (const std::string unfit = display.unfit(); !unfit.empty()) {
+    session.discard();
     std::cerr << "ostrevanne: cannot open the game window: " << unfit << "\n";
     return kCannotRun;
   }
+
+  // The player's files are open: from here on the game reads its pictures and music from
+  // its own data folder (an installed game's), or from where it was started.
+  DataFolder::enter();
   // Without a sound device no audio object is made at all, and the game plays silent.
   LiveMusic liveMusic;
   if (liveMusic.silent()) {

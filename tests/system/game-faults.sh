@@ -9,6 +9,8 @@
 #   streams      standard input, output or error closed: the game plays and quits on Escape
 #   data-folder  a bad OSTREVANNE_DATA (status 2) or no data folder at all (1): one line
 #                from both programs; the build's programs read the source tree from /
+#   no-opengl    an X server without GLX: one line and status 1 for both programs, and the
+#                game's --record and --trace files left behind by none
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${FIXTURE:?}" "${SHOT_CHECK:?}"
@@ -237,13 +239,47 @@ data_folder() {
   done
 }
 
+# One line each and status 1 on a server without OpenGL, run under one of its own.
+no_opengl() {
+  XVFB_ARGS="-extension GLX" "$OSTREVANNE_ROOT/scripts/with-xvfb" \
+    bash "${BASH_SOURCE[0]}" no-opengl-here || fail "on a server without GLX"
+}
+no_opengl_here() {
+  local err=$work/err out=$work/out program line
+  ! xdpyinfo | grep -q GLX || fail "the server has GLX"
+  for program in game replay; do
+    status=0
+    case "$program" in
+      game)
+        line="ostrevanne: cannot open the game window: the display has no OpenGL (the X server lacks GLX)"
+        (cd "$work" && run_game_for 20 "$GAME" --record r.txt --trace t.jsonl) >"$out" 2>"$err" ||
+          status=$?
+        ;;
+      replay)
+        line="ostrevanne-replay: cannot run: the display has no OpenGL (the X server lacks GLX)"
+        (cd "$work" && printf '5 Right\n' | run_game_for 20 "$REPLAY" --shot 1=s.png) >"$out" \
+          2>"$err" || status=$?
+        ;;
+    esac
+    [ "$status" = 1 ] || fail "$program: status $status; stderr: $(head -c 2000 "$err")"
+    [ "$(cat "$err")" = "$line" ] || fail "$program: stderr '$(head -c 2000 "$err")'"
+    [ ! -s "$out" ] || fail "$program wrote to standard output"
+    note "$program: status 1, '$line'"
+  done
+  local left
+  left="$(cd "$work" && ls r.txt t.jsonl s.png 2>/dev/null || true)"
+  [ -z "$left" ] || fail "files left behind: $left"
+}
+
 case "${1:-}" in
   no-display) no_display ;;
+  no-opengl) no_opengl ;;
+  no-opengl-here) no_opengl_here ;;
   no-sound) no_sound ;;
   files) files ;;
   unusable) unusable ;;
   streams) streams ;;
   data-folder) data_folder ;;
-  *) fail "usage: game-faults.sh no-display|no-sound|files|unusable|streams|data-folder" ;;
+  *) fail "usage: game-faults.sh no-display|no-sound|files|unusable|streams|data-folder|no-opengl" ;;
 esac
 note ok
