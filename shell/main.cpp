@@ -85,9 +85,6 @@ int main(int argc, char** argv) {
     return kCannotRun;
   }
 
-  // The player's files are open: from here on the game reads its pictures and music from
-  // its own data folder (an installed game's), or from where it was started.
-  DataFolder::enter();
   // Without a sound device no audio object is made at all, and the game plays silent.
   LiveMusic liveMusic;
   if (liveMusic.silent()) {
@@ -102,6 +99,7 @@ int main(int argc, char** argv) {
       scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
                  : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   if (!window.open(size, options.fullScreen)) {
+    session.discard();
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;
   }
