@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;
   }
+  window.keyboard = display.display;
   const KeyboardLayout layout(display.display);
   LiveKeys player(window, layout);
   std::optional<ReplayKeys> replay;
