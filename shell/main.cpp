@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     return kCannotRun;
   }
   window.keyboard = display.display;
-  const KeyboardLayout layout(display.display);
+  KeyboardLayout layout(display.display);
   LiveKeys player(window, layout);
   std::optional<ReplayKeys> replay;
   if (!options.replayPath.empty()) {
