@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Gamepad.h"
-#include "shell/KeySource.h"
 #include "platform/KeyboardLayout.h"
+#include "shell/KeySource.h"
 
 class GameWindow;
 
