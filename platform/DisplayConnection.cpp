@@ -22,14 +22,14 @@ bool DisplayConnection::hasOpenGL() const {
 }
 
 std::string DisplayConnection::unfit() const {
-  // SFML dereferences what a server without GLX fails to give it, in its first context.
-  if (!hasOpenGL()) {
-    return "the display has no OpenGL (the X server lacks GLX)";
-  }
   const int bits = depth();
   if (bits < kLeastDepth) {
     return "the display has " + std::to_string(bits) + " bits a pixel; it needs " +
            std::to_string(kLeastDepth) + " or more";
+  }
+  // SFML dereferences what a server without GLX fails to give it, in its first context.
+  if (!hasOpenGL()) {
+    return "the display has no OpenGL (the X server lacks GLX)";
   }
   return "";
 }

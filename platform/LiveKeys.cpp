@@ -2,7 +2,7 @@
 
 #include "platform/GameWindow.h"
 
-LiveKeys::LiveKeys(const GameWindow& window, const KeyboardLayout& layout)
+LiveKeys::LiveKeys(const GameWindow& window, KeyboardLayout& layout)
     : window(window), layout(layout) {}
 
 KeyState LiveKeys::read() {

@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;
   }
-  const KeyboardLayout layout(display.display);
+  window.keyboard = display.display;
+  KeyboardLayout layout(display.display);
   LiveKeys player(window, layout);
   std::optional<ReplayKeys> replay;
   if (!options.replayPath.empty()) {

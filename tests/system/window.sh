@@ -14,6 +14,8 @@
 #   window.sh fullscreen W H K LEFT TOP [SCALE]
 #                          --fullscreen (and --scale SCALE) on a WxH screen: the world at K
 #                          at LEFT,TOP; F11 back to the window and again to full screen
+#   window.sh f11          bursts of F11, some presses landing while the window is made
+#                          again: each press toggles once (1280x1024)
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${SHOT_CHECK:?}" "${SCALED_SHOT:?}" "${WINDOW_CLASS:?}"
@@ -29,6 +31,11 @@ on_screen() {
     fail "group '$*' on a ${w}x$h screen"
 }
 
+if [ "$group" = f11 ]; then
+  on_screen 1280 1024 bursts
+  note "ok"
+  exit 0
+fi
 if [ "$group" = all ]; then
   on_screen 1280 1024 windowed
   # The desktop's mode: 1280x1024 holds the world at 4x, 1024x768 at 3x; with --scale 3,
@@ -238,8 +245,48 @@ fullscreen() {
   quit
 }
 
+# COUNT GROUP GAP: COUNT presses of F11 in groups of GROUP, each group one xdotool call (its
+# presses a few milliseconds apart), GAP seconds between groups. Every 20 ms, some presses
+# land while the window is being made again; a pair comes before the first press is taken.
+bursts=(
+  "9 1 0.02"
+  "10 2 0.3"
+  "25 1 0.05"
+  "6 2 0.3"
+  "24 1 0.05"
+  "25 1 0.02"
+)
+bursts() {
+  local entry count group gap i full=0 size keys
+  start_game "$OSTREVANNE_ROOT" "$GAME"
+  wait_window 60
+  wait_geometry 5 512 480
+  for entry in "${bursts[@]}"; do
+    read -r count group gap <<<"$entry"
+    keys=()
+    for ((i = 0; i < group; ++i)); do keys+=(F11); done
+    for ((i = 0; i < count; i += group)); do
+      xdotool key --delay 2 "${keys[@]}"
+      sleep "$gap"
+    done
+    full=$(((full + count) % 2))
+    size="512 480"
+    [ "$full" = 0 ] || size="1280 1024"
+    # shellcheck disable=SC2086  # the size is two words
+    wait_geometry 10 $size
+    # Still so a moment later, and no other window beside it: no toggle is left over.
+    sleep 0.5
+    # shellcheck disable=SC2086
+    wait_geometry 1 $size
+    [ "$(xdotool search --name '^Ostrevanne$' | wc -l)" = 1 ] || fail "more than one window"
+    note "$count presses in groups of $group, $gap s apart: ${size/ /x}"
+  done
+  quit
+}
+
 case "$group" in
   windowed) windowed ;;
+  bursts) bursts ;;
   fullscreen) fullscreen "${@:2}" ;;
   *) fail "unknown group $group" ;;
 esac
