@@ -182,10 +182,9 @@ int Replay::run(std::FILE* out) {
   for (const ScriptLine& line : script.lines) {
     for (std::uint32_t n = 0; n < line.count && game.window.isOpen() && Signals::stop() == 0; ++n) {
       game.window.setDrawing(shots.count(tick + 1) != 0);
-      const Level* ran = game.shell->levels[game.shell->currentIndex];
-      game.pass(line.keys);
-      ++tick;
-      trace.pass(tick, *game.shell, ran, game.window.isOpen(), game.music.calls);
+      const PassRecord& record = game.pass(line.keys);
+      tick = record.tick;
+      trace.pass(record, *game.shell);
       if (trace.text.size() > (1u << 16) && !writeOut(trace.text, out)) {
         return cannotWriteTrace();
       }

@@ -1,0 +1,44 @@
+#include "platform/LiveGame.h"
+
+#include <iostream>
+
+#include "platform/Options.h"
+#include "shell/World.h"
+
+bool LiveGame::open(const Options& options, const Script* script) {
+  if (!display.isOpen()) {
+    error = "cannot open the game window: no X display (is DISPLAY set?)";
+    return false;
+  }
+  if (const std::string unfit = display.unfit(); !unfit.empty()) {
+    error = "cannot open the game window: " + unfit;
+    return false;
+  }
+  // Without a sound device no audio object is made at all, and the game plays silent.
+  liveMusic.emplace();
+  if (liveMusic->silent()) {
+    std::cerr << "ostrevanne: no sound device; playing without sound\n";
+  }
+  music.next = &*liveMusic;
+
+  const unsigned scale = options.scale;
+  const sf::Vector2u size = scale == 0
+                                ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
+                                : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
+  window.emplace();
+  if (!window->open(size, options.fullScreen)) {
+    error = "cannot open the game window";
+    return false;
+  }
+  // F11's re-creation holds the keyboard on the game's own connection meanwhile.
+  window->keyboard = display.display;
+  layout.emplace(display.display);
+  player.emplace(*window, *layout);
+  if (script) {
+    replay.emplace(*script, *player);
+  }
+  shell =
+      std::make_unique<Shell>(*window, replay ? static_cast<KeySource&>(*replay) : *player, music);
+  runner.emplace(*shell, music, *window);
+  return true;
+}
