@@ -2,13 +2,16 @@
 
 #include <vector>
 
+#include "platform/ErrorText.h"
+
 std::string Options::usage() {
   return "usage: ostrevanne [OPTION]...\n"
          "Play Ostrevanne: a knight with a sword, a stone room and a hopping creature.\n"
          "\n"
          "  --record FILE   write the session as a replay script to FILE\n"
          "  --trace FILE    write the trace of every pass to FILE (JSON Lines)\n"
-         "  --replay FILE   play the script FILE in the window; Escape ends it early\n"
+         "  --replay FILE   play the script FILE (- for standard input) in the window;\n"
+         "                  Escape ends it early\n"
          "  --fullscreen    start full screen (F11 toggles it while playing)\n"
          "  --scale N       open a window of N*256 by N*240 pixels, N from 1 to 8\n"
          "                  (without it: 512x480)\n"
@@ -17,6 +20,14 @@ std::string Options::usage() {
          "\n"
          "Paths are taken from the folder the game was started in. Keys: Return leaves the\n"
          "title screen, Left and Right walk, S jumps, A thrusts, Down crouches, Escape quits.\n";
+}
+
+unsigned Options::fittingScale(unsigned asked, unsigned width, unsigned height) {
+  unsigned scale = asked;
+  while (scale > 1 && (scale * World::kWidth > width || scale * World::kHeight > height)) {
+    --scale;
+  }
+  return scale;
 }
 
 bool Options::parse(int argc, char** argv) {
@@ -40,7 +51,7 @@ bool Options::parse(int argc, char** argv) {
         return false;
       }
       value = args[++i];
-    } else if (!takesValue && hasValue) {
+    } else if (hasValue && (name == "--fullscreen" || name == "--help" || name == "--version")) {
       error = name + " takes no value";
       return false;
     }
@@ -59,7 +70,7 @@ bool Options::parse(int argc, char** argv) {
       const bool digit =
           value.size() == 1 && value[0] >= '1' && value[0] <= static_cast<char>('0' + kMaxScale);
       if (!digit) {
-        error = "--scale \"" + value.substr(0, 40) + "\" is not a whole number from 1 to " +
+        error = "--scale " + ErrorText::quoted(value) + " is not a whole number from 1 to " +
                 std::to_string(kMaxScale);
         return false;
       }
@@ -71,7 +82,7 @@ bool Options::parse(int argc, char** argv) {
     } else if (name == "--version") {
       version = true;
     } else {
-      error = "unknown option \"" + name.substr(0, 40) + "\"";
+      error = "unknown option " + ErrorText::quoted(name);
       return false;
     }
   }

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ErrorText.h"
+
 namespace {
 
 bool isBlank(char c) {
@@ -13,28 +15,7 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Keeps an error message on one line and readable whatever bytes the script holds.
-std::string quoted(const std::string& word) {
-  constexpr std::size_t kShown = 40;
-  std::string out = "\"";
-  for (std::size_t i = 0; i < word.size() && i < kShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(word[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    }
-  }
-  if (word.size() > kShown) {
-    out += "...";
-  }
-  return out + "\"";
-}
+using ErrorText::quoted;
 
 }  // namespace
 
@@ -112,7 +93,7 @@ bool Script::parse(const std::string& text) {
 
 bool Script::load(const std::string& path) {
   // Read with stdio: a stream reading a folder throws from inside its buffer.
-  const std::string source = "\"" + path + "\"";
+  const std::string source = quoted(path);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     lines.clear();
@@ -122,6 +103,18 @@ bool Script::load(const std::string& path) {
   const bool read = this->read(file, source);
   std::fclose(file);
   return read;
+}
+
+bool Script::take(const std::string& name, bool inputClosed) {
+  if (name != "-") {
+    return load(name);
+  }
+  if (inputClosed) {
+    lines.clear();
+    error = "cannot read script from standard input: it is closed";
+    return false;
+  }
+  return read(stdin, "from standard input");
 }
 
 bool Script::read(std::FILE* file, const std::string& source) {

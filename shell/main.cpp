@@ -4,6 +4,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/DisplayConnection.h"
+#include "platform/ErrorText.h"
 #include "platform/GameWindow.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/LiveKeys.h"
@@ -22,8 +23,12 @@ namespace {
 constexpr int kCannotRun = 1;
 constexpr int kBadInput = 2;
 
+void say(const std::string& what) {
+  std::cerr << ErrorText::line("ostrevanne", what);
+}
+
 int badInput(const std::string& what) {
-  std::cerr << "ostrevanne: " << what << "\n";
+  say(what);
   return kBadInput;
 }
 
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   Script script;
-  if (!options.replayPath.empty() && !script.load(options.replayPath)) {
+  if (!options.replayPath.empty() && !script.take(options.replayPath, streams.inputClosed)) {
     return badInput("--replay: " + script.error);
   }
   SessionLog session;
@@ -92,7 +97,18 @@ int main(int argc, char** argv) {
   MusicLog music(&liveMusic);
 
   GameWindow window;
-  const unsigned scale = options.scale;
+  unsigned scale = options.scale;
+  if (scale != 0) {
+    // A window larger than the screen would hang off it.
+    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+    const unsigned fits = Options::fittingScale(scale, screen.width, screen.height);
+    if (fits != scale) {
+      say("--scale " + std::to_string(scale) + " does not fit the " +
+          std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+          " screen; using --scale " + std::to_string(fits));
+      scale = fits;
+    }
+  }
   const sf::Vector2u size =
       scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
                  : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
@@ -117,7 +133,7 @@ int main(int argc, char** argv) {
     session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
   }
   if (!session.finish()) {
-    std::cerr << "ostrevanne: " << session.error << "\n";
+    say(session.error);
     return kCannotRun;
   }
   return 0;

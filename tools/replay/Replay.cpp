@@ -9,6 +9,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/DisplayConnection.h"
+#include "platform/ErrorText.h"
 #include "session/ScriptedGame.h"
 #include "session/Trace.h"
 
@@ -72,7 +73,8 @@ bool Replay::parseArguments(int argc, char** argv) {
       continue;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error =
-          "unknown option \"" + arg + "\" (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
+          "unknown option " + ErrorText::quoted(arg) +
+          " (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
       return false;
     } else if (haveScript) {
       error = "only one script may be given";
@@ -85,7 +87,7 @@ bool Replay::parseArguments(int argc, char** argv) {
     const std::size_t eq = shot.find('=');
     std::uint64_t tick = 0;
     if (eq == std::string::npos || eq + 1 == shot.size() || !parseTick(shot.substr(0, eq), tick)) {
-      error = "--shot \"" + shot + "\" is not N=FILE with N a pass number from 1";
+      error = "--shot " + ErrorText::quoted(shot) + " is not N=FILE with N a pass number from 1";
       return false;
     }
     shots.emplace(tick, DataFolder::absolute(shot.substr(eq + 1)));
@@ -95,15 +97,7 @@ bool Replay::parseArguments(int argc, char** argv) {
 }
 
 bool Replay::readScript() {
-  bool read;
-  if (haveScript && scriptPath != "-") {
-    read = script.load(scriptPath);
-  } else if (streams.inputClosed) {
-    script.error = "cannot read script from standard input: it is closed";
-    read = false;
-  } else {
-    read = script.read(stdin, "from standard input");
-  }
+  const bool read = script.take(haveScript ? scriptPath : "-", streams.inputClosed);
   if (!read) {
     error = script.error;
   }
@@ -144,7 +138,8 @@ int Replay::run(std::FILE* out) {
         const sf::Image frame = game.window.getTexture().copyToImage();
         for (auto it = first; it != last; ++it) {
           if (!savePicture(frame, it->second)) {
-            error = "cannot write the frame of pass " + std::to_string(tick) + " to " + it->second;
+            error = "cannot write the frame of pass " + std::to_string(tick) + " to " +
+                    ErrorText::quoted(it->second);
             return kCannotRun;
           }
         }
@@ -157,8 +152,11 @@ int Replay::run(std::FILE* out) {
   // Not a fault (a script may end early on Escape), but a picture asked for and not made
   // is worth a word.
   for (auto it = shots.upper_bound(tick); it != shots.end(); ++it) {
-    std::cerr << "ostrevanne-replay: --shot " << it->first << "=" << it->second
-              << " saved nothing: the run ended after pass " << tick << "\n";
+    std::cerr << ErrorText::line("ostrevanne-replay",
+                                 "--shot " + std::to_string(it->first) + "=" +
+                                     ErrorText::quoted(it->second) +
+                                     " saved nothing: the run ended after pass " +
+                                     std::to_string(tick));
   }
   return kOk;
 }

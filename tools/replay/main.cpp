@@ -2,12 +2,17 @@
 #include <iostream>
 
 #include "platform/DataFolder.h"
+#include "platform/ErrorText.h"
 #include "tools/replay/Replay.h"
 
 namespace {
 
+void say(const std::string& what) {
+  std::cerr << ErrorText::line("ostrevanne-replay", what);
+}
+
 int cannotRun(const std::string& what) {
-  std::cerr << "ostrevanne-replay: " << what << "\n";
+  say(what);
   return Replay::kCannotRun;
 }
 
@@ -17,7 +22,7 @@ int main(int argc, char** argv) {
   Replay replay;
   replay.streams = StandardStreams::open();
   if (!replay.parseArguments(argc, argv)) {
-    std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+    say(replay.error);
     return Replay::kBadInput;
   }
   if (replay.help || replay.version) {
@@ -29,7 +34,7 @@ int main(int argc, char** argv) {
     return cannotRun("cannot run: standard output is closed, so the trace has nowhere to go");
   }
   if (!replay.readScript()) {
-    std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+    say(replay.error);
     return Replay::kBadInput;
   }
   // The script is read and the shots' paths are absolute (parseArguments): from here on
@@ -37,7 +42,7 @@ int main(int argc, char** argv) {
   DataFolder::enter();
   const int status = replay.run(stdout);
   if (status != Replay::kOk) {
-    std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+    say(replay.error);
   }
   return status;
 }
