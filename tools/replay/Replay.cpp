@@ -72,9 +72,8 @@ bool Replay::parseArguments(int argc, char** argv) {
       version = true;
       continue;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      error =
-          "unknown option " + ErrorText::quoted(arg) +
-          " (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
+      error = "unknown option " + ErrorText::quoted(arg) +
+              " (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
       return false;
     } else if (haveScript) {
       error = "only one script may be given";
@@ -152,11 +151,10 @@ int Replay::run(std::FILE* out) {
   // Not a fault (a script may end early on Escape), but a picture asked for and not made
   // is worth a word.
   for (auto it = shots.upper_bound(tick); it != shots.end(); ++it) {
-    std::cerr << ErrorText::line("ostrevanne-replay",
-                                 "--shot " + std::to_string(it->first) + "=" +
-                                     ErrorText::quoted(it->second) +
-                                     " saved nothing: the run ended after pass " +
-                                     std::to_string(tick));
+    std::cerr << ErrorText::line(
+        "ostrevanne-replay",
+        "--shot " + std::to_string(it->first) + "=" + ErrorText::quoted(it->second) +
+            " saved nothing: the run ended after pass " + std::to_string(tick));
   }
   return kOk;
 }
