@@ -106,13 +106,13 @@ TEST(Options, ScaleLargerThanTheScreenTakesTheLargestThatFits) {
     unsigned asked, width, height, fits;
   };
   const Case cases[] = {
-      {8, 1280, 1024, 4},                      // 1024x960
-      {4, 1280, 1024, 4},                      // fits as asked
-      {5, 1280, 1200, 5},                      // exactly the screen
-      {8, 1024, 768, 3},                       // the height decides: 4 would be 1024x960
-      {8, 1920, 1080, 4},                      // the height: 4x240 = 960, 5x240 = 1200
-      {3, 767, 1000, 2},                       // a pixel short across
-      {2, 200, 100, 1},                        // nothing fits: the smallest
+      {8, 1280, 1024, 4},  // 1024x960
+      {4, 1280, 1024, 4},  // fits as asked
+      {5, 1280, 1200, 5},  // exactly the screen
+      {8, 1024, 768, 3},   // the height decides: 4 would be 1024x960
+      {8, 1920, 1080, 4},  // the height: 4x240 = 960, 5x240 = 1200
+      {3, 767, 1000, 2},   // a pixel short across
+      {2, 200, 100, 1},    // nothing fits: the smallest
       {1, 1280, 1024, 1},
   };
   for (const Case& c : cases) {
