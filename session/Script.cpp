@@ -29,60 +29,57 @@ bool Script::parse(const std::string& text) {
     if (end == std::string::npos) {
       end = text.size();
     }
-    std::string line = text.substr(start, end - start);
+    std::size_t i = start;
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
+    if (end > i && text[end - 1] == '\r') {
+      --end;
     }
 
-    // Split into words on spaces and tabs.
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-      while (i < line.size() && isBlank(line[i])) {
+    // The words, on spaces and tabs, are taken one at a time where they stand in the
+    // text: a line of millions of words costs no more than its bytes.
+    std::size_t wordEnd = i;
+    const auto nextWord = [&text, &i, &wordEnd, end]() {
+      i = wordEnd;
+      while (i < end && isBlank(text[i])) {
         ++i;
       }
-      std::size_t j = i;
-      while (j < line.size() && !isBlank(line[j])) {
-        ++j;
+      wordEnd = i;
+      while (wordEnd < end && !isBlank(text[wordEnd])) {
+        ++wordEnd;
       }
-      if (j > i) {
-        words.push_back(line.substr(i, j - i));
-      }
-      i = j;
-    }
-    if (words.empty() || words[0][0] == '#') {
+      return wordEnd > i;
+    };
+    if (!nextWord() || text[i] == '#') {
       continue;
     }
 
     const std::string prefix = "script line " + std::to_string(number) + ": ";
-    const std::string& countWord = words[0];
     std::uint64_t count = 0;
-    for (char c : countWord) {
-      if (!isDigit(c)) {
-        error = prefix + quoted(countWord) + " is not a count";
+    for (std::size_t k = i; k < wordEnd; ++k) {
+      if (!isDigit(text[k])) {
+        error = prefix + quoted(text.substr(i, wordEnd - i)) + " is not a count";
         return false;
       }
       // Saturates above the limit, so that no count of any length can overflow.
-      count = count > kMaxCount ? count : count * 10 + static_cast<std::uint64_t>(c - '0');
+      count = count > kMaxCount ? count : count * 10 + static_cast<std::uint64_t>(text[k] - '0');
     }
     if (count < 1 || count > kMaxCount) {
-      error =
-          prefix + "count " + quoted(countWord) + " is not from 1 to " + std::to_string(kMaxCount);
+      error = prefix + "count " + quoted(text.substr(i, wordEnd - i)) + " is not from 1 to " +
+              std::to_string(kMaxCount);
       return false;
     }
 
     ScriptLine parsed{static_cast<std::uint32_t>(count), {}};
-    for (std::size_t k = 1; k < words.size(); ++k) {
+    while (nextWord()) {
       bool known = false;
       for (const auto& [name, key] : kGameKeys) {
-        if (words[k] == name) {
+        if (text.compare(i, wordEnd - i, name) == 0) {
           parsed.keys.set(key);
           known = true;
         }
       }
       if (!known) {
-        error = prefix + "unknown key " + quoted(words[k]);
+        error = prefix + "unknown key " + quoted(text.substr(i, wordEnd - i));
         return false;
       }
     }
