@@ -91,12 +91,14 @@ bool Script::parse(const std::string& text) {
 bool Script::load(const std::string& path) {
   // Read with stdio: a stream reading a folder throws from inside its buffer.
   const std::string source = quoted(path);
+  this->file.reset();
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     lines.clear();
     error = "cannot read script " + source + ": " + std::strerror(errno);
     return false;
   }
+  this->file = FileId::of(fileno(file));
   const bool read = this->read(file, source);
   std::fclose(file);
   return read;

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "session/FileId.h"
 #include "shell/KeyState.h"
 
 // A replay script: one line per run of passes, "COUNT [KEY ...]".
@@ -34,4 +36,6 @@ struct Script {
 
   std::vector<ScriptLine> lines;
   std::string error;
+  // The file load() read, so that no output of the same session is written over it.
+  std::optional<FileId> file;
 };

@@ -2,16 +2,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 namespace {
 
-bool writeText(std::FILE* file, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+std::string quoted(const std::string& path) {
+  return "\"" + path + "\"";
 }
 
 std::string cannotWrite(const char* option, const std::string& path) {
-  return std::string("cannot write ") + option + " file \"" + path + "\": " + std::strerror(errno);
+  return std::string("cannot write ") + option + " file " + quoted(path) + ": " +
+         std::strerror(errno);
 }
 
 }  // namespace
@@ -20,48 +20,71 @@ SessionLog::~SessionLog() {
   finish();
 }
 
-bool SessionLog::openRecording(const std::string& path, const std::string& startedAt) {
-  recordingPath = path;
-  recording = std::fopen(path.c_str(), "w");
-  if (!recording) {
-    error = cannotWrite("--record", path);
-    return false;
+bool SessionLog::open(const std::string& recordPath, const std::string& tracePath,
+                      const std::optional<FileId>& script, const std::string& startedAt) {
+  struct Output {
+    OutputFile& file;
+    const std::string& path;
+    const char* option;
+  };
+  const Output outputs[] = {{recording, recordPath, "--record"}, {trace, tracePath, "--trace"}};
+  bool opened = true;
+  for (const Output& out : outputs) {
+    if (opened && !out.path.empty() && !out.file.open(out.path)) {
+      error = cannotWrite(out.option, out.path);
+      opened = false;
+    }
   }
-  const std::string header =
-      "# ostrevanne " OSTREVANNE_VERSION " session, recorded " + startedAt +
-      "\n"
-      "# replay it with: ostrevanne --replay FILE, or ostrevanne-replay FILE\n";
-  if (!writeText(recording, header) || std::fflush(recording) != 0) {
-    error = cannotWrite("--record", path);
-    return false;
+  // Nothing is emptied before every file is known to be a file of its own: the script
+  // being played may be one of them under another name.
+  for (const Output& out : outputs) {
+    if (opened && out.file.isOpen() && script && out.file.id == *script) {
+      error = std::string(out.option) + " " + quoted(out.path) +
+              " is the script being played (--replay); give it a file of its own";
+      opened = false;
+    }
   }
-  return true;
-}
-
-bool SessionLog::openTrace(const std::string& path) {
-  tracePath = path;
-  trace = std::fopen(path.c_str(), "w");
-  if (!trace) {
-    error = cannotWrite("--trace", path);
-    return false;
+  if (opened && recording.isOpen() && trace.isOpen() && recording.id == trace.id) {
+    error = "--record " + quoted(recordPath) + " and --trace " + quoted(tracePath) +
+            " are the same file; give each a file of its own";
+    opened = false;
   }
-  return true;
+  for (const Output& out : outputs) {
+    if (opened && out.file.isOpen() && !out.file.begin()) {
+      error = cannotWrite(out.option, out.path);
+      opened = false;
+    }
+  }
+  if (opened && recording.isOpen()) {
+    const std::string header =
+        "# ostrevanne " OSTREVANNE_VERSION " session, recorded " + startedAt +
+        "\n"
+        "# replay it with: ostrevanne --replay FILE, or ostrevanne-replay FILE\n";
+    if (!recording.write(header)) {
+      error = cannotWrite("--record", recordPath);
+      opened = false;
+    }
+  }
+  if (!opened) {
+    discard();
+  }
+  return opened;
 }
 
 void SessionLog::pass(const Shell& shell, const KeyState& keys, const Level* ran, bool open,
                       const std::vector<std::string>& musicCalls) {
-  if (!recording && !trace) {
+  if (!recording.isOpen() && !trace.isOpen()) {
     return;
   }
   ++tick;
-  if (recording) {
+  if (recording.isOpen()) {
     if (runLength > 0 && keys != runKeys) {
       writeRun();
     }
     runKeys = keys;
     ++runLength;
   }
-  if (trace) {
+  if (trace.isOpen()) {
     records.pass(tick, shell, ran, open, musicCalls);
   }
   const auto now = std::chrono::steady_clock::now();
@@ -72,57 +95,57 @@ void SessionLog::pass(const Shell& shell, const KeyState& keys, const Level* ran
 }
 
 void SessionLog::writeRun() {
-  std::string line = std::to_string(runLength);
+  runs += std::to_string(runLength);
   for (const GameKey& k : kGameKeys) {
     if (runKeys.isDown(k.key)) {
-      line += ' ';
-      line += k.name;
+      runs += ' ';
+      runs += k.name;
     }
   }
-  line += '\n';
-  if (!writeText(recording, line) && error.empty()) {
-    error = cannotWrite("--record", recordingPath);
-  }
+  runs += '\n';
   runLength = 0;
 }
 
 void SessionLog::flush() {
-  if (recording) {
+  if (recording.isOpen()) {
     // A run still going on is written as it stands; the next line carries it on.
     if (runLength > 0) {
       writeRun();
     }
-    if (std::fflush(recording) != 0 && error.empty()) {
-      error = cannotWrite("--record", recordingPath);
-    }
+    write(recording, runs, "--record", "recording");
   }
-  if (trace) {
-    if ((!writeText(trace, records.text) || std::fflush(trace) != 0) && error.empty()) {
-      error = cannotWrite("--trace", tracePath);
-    }
-    records.text.clear();
+  if (trace.isOpen()) {
+    write(trace, records.text, "--trace", "trace");
   }
 }
 
-void SessionLog::discard() {
-  for (auto [file, path] : {std::pair{&recording, &recordingPath}, std::pair{&trace, &tracePath}}) {
-    if (*file) {
-      std::fclose(*file);
-      *file = nullptr;
-      std::remove(path->c_str());
+void SessionLog::write(OutputFile& file, std::string& text, const char* option, const char* what) {
+  if (!file.write(text)) {
+    const std::string why = cannotWrite(option, file.path);
+    *say << "ostrevanne: " << what << " stopped at pass " << tick << ": " << why << "\n";
+    if (error.empty()) {
+      error = why;
     }
+    // What is on disk is whole lines; the file is given up and the game plays on.
+    file.close();
   }
+  text.clear();
+}
+
+void SessionLog::discard() {
+  recording.discard();
+  trace.discard();
 }
 
 bool SessionLog::finish() {
   flush();
-  for (std::FILE** file : {&recording, &trace}) {
-    if (*file) {
-      if (std::fclose(*file) != 0 && error.empty()) {
-        error = cannotWrite(file == &recording ? "--record" : "--trace",
-                            file == &recording ? recordingPath : tracePath);
+  for (auto [file, option] : {std::pair{&recording, "--record"}, std::pair{&trace, "--trace"}}) {
+    if (file->isOpen() && !file->close()) {
+      const std::string why = cannotWrite(option, file->path);
+      *say << "ostrevanne: " << why << "\n";
+      if (error.empty()) {
+        error = why;
       }
-      *file = nullptr;
     }
   }
   return error.empty();

@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "shell/KeyState.h"
+#include "session/FileId.h"
+#include "session/OutputFile.h"
 #include "session/Trace.h"
+#include "shell/KeyState.h"
 
 class Level;
 class Shell;
@@ -15,6 +18,10 @@ class Shell;
 // What the live game writes of a session: the keys of every pass as a replay script
 // (--record), and the trace of every pass (--trace), the same records the replay tool
 // prints. Both files are flushed at least twice a second, so that a crash loses little.
+//
+// A file that fails during play is said at once, in one line, and given up; the other one
+// and the game carry on, and finish() reports the failure. What a failed file holds is
+// whole lines only, so a recording cut short still replays.
 class SessionLog {
  public:
   static constexpr std::chrono::milliseconds kFlushEvery{500};
@@ -24,31 +31,36 @@ class SessionLog {
   SessionLog(const SessionLog&) = delete;
   SessionLog& operator=(const SessionLog&) = delete;
 
-  // Each replaces the file; false, with `error`, when it cannot be written.
-  bool openRecording(const std::string& path, const std::string& startedAt);
-  bool openTrace(const std::string& path);
+  // Opens the recording and the trace (an empty path: none), each in place of what its
+  // path held, and writes the recording's header. False, with `error`, when either
+  // cannot be written, or when two of them and the script played (`script`, if any) are
+  // one file: then no file is harmed, and none this run made is left.
+  bool open(const std::string& recordPath, const std::string& tracePath,
+            const std::optional<FileId>& script, const std::string& startedAt);
 
   // After each pass: the keys it read, the level that ran it, and its music calls.
   void pass(const Shell& shell, const KeyState& keys, const Level* ran, bool open,
             const std::vector<std::string>& musicCalls);
 
-  // Writes out what is pending and closes both files; false, with `error`, when anything
-  // could not be written.
+  // Writes out what is pending now; flushes fall due by themselves during pass().
+  void flush();
+  // Writes out what is pending and closes both files; false when anything could not be
+  // written (each failure has been said on `say` as it happened).
   bool finish();
-  // Closes and removes the files opened so far, for a session that never started.
+  // Closes the files, and removes any this run made, for a session that never started.
   void discard();
 
-  std::FILE* recording = nullptr;
-  std::FILE* trace = nullptr;
-  std::string recordingPath;
-  std::string tracePath;
-  std::string error;
+  OutputFile recording;
+  OutputFile trace;
+  std::string error;               // the first failure
+  std::ostream* say = &std::cerr;  // where a failure during play is said
 
  private:
   void writeRun();
-  void flush();
+  void write(OutputFile& file, std::string& text, const char* option, const char* what);
 
   Trace records;
+  std::string runs;  // the recording's lines not yet written
   std::uint64_t tick = 0;
   KeyState runKeys;
   std::uint32_t runLength = 0;

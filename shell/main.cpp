@@ -11,6 +11,7 @@
 #include "platform/LiveMusic.h"
 #include "session/MusicLog.h"
 #include "platform/Options.h"
+#include "platform/Signals.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
@@ -45,6 +46,7 @@ std::string utcNow() {
 
 int main(int argc, char** argv) {
   const StandardStreams streams = StandardStreams::open();
+  Signals::ignoreWriteFaults();
   // Everything the player typed is checked before a window, a display or a sound device
   // is touched.
   Options options;
@@ -58,17 +60,20 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  // The pictures and music are named under the data folder; the working folder stays the
+  // player's.
+  const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
+  if (!data.error.empty()) {
+    std::cerr << "ostrevanne: " << data.error << "\n";
+    return data.badVariable ? kBadInput : kCannotRun;
+  }
+  DataFolder::use(data.folder);
   Script script;
   if (!options.replayPath.empty() && !script.take(options.replayPath, streams.inputClosed)) {
     return badInput("--replay: " + script.error);
   }
   SessionLog session;
-  if (!options.recordPath.empty() && !session.openRecording(options.recordPath, utcNow())) {
-    return badInput(session.error);
-  }
-  if (!options.tracePath.empty() && !session.openTrace(options.tracePath)) {
-    // A command that fails leaves no file of its own behind.
-    session.discard();
+  if (!session.open(options.recordPath, options.tracePath, script.file, utcNow())) {
     return badInput(session.error);
   }
 
@@ -85,9 +90,6 @@ int main(int argc, char** argv) {
     return kCannotRun;
   }
 
-  // The player's files are open: from here on the game reads its pictures and music from
-  // its own data folder (an installed game's), or from where it was started.
-  DataFolder::enter();
   // Without a sound device no audio object is made at all, and the game plays silent.
   LiveMusic liveMusic;
   if (liveMusic.silent()) {
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
       scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
                  : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   if (!window.open(size, options.fullScreen)) {
+    session.discard();
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;
   }
@@ -126,15 +129,21 @@ int main(int argc, char** argv) {
 
   // The live side of every seam, chosen here.
   Shell shell(window, replay ? static_cast<KeySource&>(*replay) : player, music);
+  Signals::catchStops();
   while (window.isOpen() && !(replay && replay->finished())) {
+    if (Signals::stop() != 0) {
+      // The pass then runs as one that saw the close button.
+      window.close();
+    }
     const Level* ran = shell.levels[shell.currentIndex];
     music.calls.clear();
     shell.pass();
     session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
   }
-  if (!session.finish()) {
-    say(session.error);
-    return kCannotRun;
+  // Each failure to write was said as it happened.
+  const bool written = session.finish();
+  if (Signals::stop() != 0) {
+    return Signals::endBy(Signals::stop());
   }
-  return 0;
+  return written ? 0 : kCannotRun;
 }

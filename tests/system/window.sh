@@ -105,10 +105,7 @@ window_class() {
 }
 
 quit() {
-  key_down Escape
-  wait_exit 10
-  key_up Escape
-  [ "$status" = 0 ] || fail "the game ended with status $status on Escape"
+  quit_with_escape "the game"
   no_reports "$work/game.err"
 }
 

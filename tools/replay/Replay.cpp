@@ -1,15 +1,19 @@
 #include "tools/replay/Replay.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
-#include "platform/DataFolder.h"
 #include "platform/DisplayConnection.h"
 #include "platform/ErrorText.h"
+#include "platform/Signals.h"
 #include "session/ScriptedGame.h"
 #include "session/Trace.h"
 
@@ -29,9 +33,39 @@ bool parseTick(const std::string& text, std::uint64_t& tick) {
   return tick >= 1;
 }
 
+bool endsInPng(const std::string& path) {
+  static const char kEnd[] = ".png";
+  const std::size_t size = sizeof kEnd - 1;
+  if (path.size() < size) {
+    return false;
+  }
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = path[path.size() - size + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != kEnd[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A relative path is taken from the folder the tool was started in; once that folder has
+// been removed, there is none to take it from.
+bool startingFolderKnown() {
+  std::vector<char> buffer(4096);
+  return getcwd(buffer.data(), buffer.size()) != nullptr || errno == ERANGE;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 // SFML's PNG writer reports success whatever its writes did (a full disk leaves a short
-// file), so a picture counts as saved only once it reads back the same.
+// file), so a picture counts as saved only once it reads back the same. A failed save
+// removes the file it made, and only that: never one that was there before.
 bool savePicture(const sf::Image& frame, const std::string& path) {
+  struct stat info;
+  const bool existed = lstat(path.c_str(), &info) == 0;
   // SFML's own complaint would be a second line beside the tool's.
   std::ostringstream quiet;
   std::streambuf* const complaints = sf::err().rdbuf(quiet.rdbuf());
@@ -41,6 +75,11 @@ bool savePicture(const sf::Image& frame, const std::string& path) {
                     std::memcmp(saved.getPixelsPtr(), frame.getPixelsPtr(),
                                 std::size_t{4} * frame.getSize().x * frame.getSize().y) == 0;
   sf::err().rdbuf(complaints);
+  if (!same && !existed && isRegularFile(path)) {
+    const int error = errno;
+    unlink(path.c_str());
+    errno = error;
+  }
   return same;
 }
 
@@ -89,7 +128,18 @@ bool Replay::parseArguments(int argc, char** argv) {
       error = "--shot " + ErrorText::quoted(shot) + " is not N=FILE with N a pass number from 1";
       return false;
     }
-    shots.emplace(tick, DataFolder::absolute(shot.substr(eq + 1)));
+    const std::string path = shot.substr(eq + 1);
+    if (!endsInPng(path)) {
+      error = "--shot " + ErrorText::quoted(shot) +
+              ": frames are saved as PNG only, so FILE must end in .png";
+      return false;
+    }
+    if (path[0] != '/' && !startingFolderKnown()) {
+      error = "--shot " + ErrorText::quoted(shot) +
+              ": a relative path, and the folder this was started in is gone (give a full path)";
+      return false;
+    }
+    shots.emplace(tick, path);
   }
 
   return true;
@@ -121,8 +171,10 @@ int Replay::run(std::FILE* out) {
 
   Trace trace;
   std::uint64_t tick = 0;
+  // A stop signal (Signals::catchStops) ends the run after its pass, with the trace so far
+  // written out.
   for (const ScriptLine& line : script.lines) {
-    for (std::uint32_t n = 0; n < line.count && game.window.isOpen(); ++n) {
+    for (std::uint32_t n = 0; n < line.count && game.window.isOpen() && Signals::stop() == 0; ++n) {
       game.window.setDrawing(shots.count(tick + 1) != 0);
       const Level* ran = game.shell->levels[game.shell->currentIndex];
       game.pass(line.keys);

@@ -3,6 +3,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/ErrorText.h"
+#include "platform/Signals.h"
 #include "tools/replay/Replay.h"
 
 namespace {
@@ -21,6 +22,7 @@ int cannotRun(const std::string& what) {
 int main(int argc, char** argv) {
   Replay replay;
   replay.streams = StandardStreams::open();
+  Signals::ignoreWriteFaults();
   if (!replay.parseArguments(argc, argv)) {
     say(replay.error);
     return Replay::kBadInput;
@@ -37,12 +39,21 @@ int main(int argc, char** argv) {
     say(replay.error);
     return Replay::kBadInput;
   }
-  // The script is read and the shots' paths are absolute (parseArguments): from here on
-  // the pictures and music come from the game's data folder.
-  DataFolder::enter();
+  // The pictures and music are named under the data folder; the working folder stays the
+  // player's.
+  const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
+  if (!data.error.empty()) {
+    std::cerr << "ostrevanne-replay: " << data.error << "\n";
+    return data.badVariable ? Replay::kBadInput : Replay::kCannotRun;
+  }
+  DataFolder::use(data.folder);
+  Signals::catchStops();
   const int status = replay.run(stdout);
   if (status != Replay::kOk) {
     say(replay.error);
+  }
+  if (Signals::stop() != 0) {
+    return Signals::endBy(Signals::stop());
   }
   return status;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <optional>
+
+// A file itself rather than a path to it: two paths name the same file (through a symlink,
+// a hard link, /dev/stdout) exactly when their device and inode are the same.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  // The file open at FD; none when it cannot be asked.
+  static std::optional<FileId> of(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+      return std::nullopt;
+    }
+    return FileId{info.st_dev, info.st_ino};
+  }
+
+  bool operator==(const FileId& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};

@@ -1,0 +1,100 @@
+#include "session/OutputFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+OutputFile::~OutputFile() {
+  close();
+}
+
+bool OutputFile::open(const std::string& name) {
+  path = name;
+  // Made here, or there already: only a file made here may be removed again.
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  created = fd != -1;
+  if (fd == -1 && errno == EEXIST) {
+    // Not O_TRUNC: it may yet turn out to be the script being played.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  }
+  if (fd == -1) {
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    const int cause = errno;
+    discard();
+    errno = cause;
+    return false;
+  }
+  id = FileId{info.st_dev, info.st_ino};
+  regular = S_ISREG(info.st_mode);
+  return true;
+}
+
+bool OutputFile::begin() {
+  written = 0;
+  if (!regular) {
+    // A write of nothing reaches the device (/dev/full refuses it) and shows nothing to a
+    // pipe's reader.
+    return ::write(fd, "", 0) == 0;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    return false;
+  }
+  // One byte, taken back at once: a disk without room for it fails here.
+  if (pwrite(fd, "\n", 1, 0) != 1) {
+    const int cause = errno == 0 ? ENOSPC : errno;
+    ftruncate(fd, 0);
+    errno = cause;
+    return false;
+  }
+  return ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0;
+}
+
+bool OutputFile::write(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == -1 && errno == EINTR) {
+      continue;
+    } else {
+      const int cause = n == 0 ? ENOSPC : errno;
+      if (regular && done > 0) {
+        // Back to the last whole line, so that what is on disk still reads back.
+        if (ftruncate(fd, static_cast<off_t>(written)) == 0) {
+          lseek(fd, static_cast<off_t>(written), SEEK_SET);
+        }
+      }
+      errno = cause;
+      return false;
+    }
+  }
+  written += text.size();
+  return true;
+}
+
+bool OutputFile::close() {
+  if (fd == -1) {
+    return true;
+  }
+  const int closed = ::close(fd);
+  fd = -1;
+  return closed == 0 || errno == EINTR;
+}
+
+void OutputFile::discard() {
+  if (fd == -1) {
+    return;
+  }
+  struct stat now {};
+  const bool same = created && regular && lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
+                    FileId{now.st_dev, now.st_ino} == id;
+  close();
+  if (same) {
+    unlink(path.c_str());
+  }
+}
