@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/ErrorText.h"
+#include "platform/WholeNumber.h"
 
 std::string Options::usage() {
   return "usage: ostrevanne [OPTION]...\n"
@@ -67,14 +68,11 @@ bool Options::parse(int argc, char** argv) {
     } else if (name == "--replay") {
       replayPath = value;
     } else if (name == "--scale") {
-      const bool digit =
-          value.size() == 1 && value[0] >= '1' && value[0] <= static_cast<char>('0' + kMaxScale);
-      if (!digit) {
+      if (!WholeNumber::readInRange(value, 1, kMaxScale, scale)) {
         error = "--scale " + ErrorText::quoted(value) + " is not a whole number from 1 to " +
                 std::to_string(kMaxScale);
         return false;
       }
-      scale = static_cast<unsigned>(value[0] - '0');
     } else if (name == "--fullscreen") {
       fullScreen = true;
     } else if (name == "--help") {

@@ -5,14 +5,12 @@
 #include <cstring>
 
 #include "platform/ErrorText.h"
+#include "platform/WholeNumber.h"
 
 namespace {
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 using ErrorText::quoted;
@@ -54,22 +52,19 @@ bool Script::parse(const std::string& text) {
     }
 
     const std::string prefix = "script line " + std::to_string(number) + ": ";
-    std::uint64_t count = 0;
-    for (std::size_t k = i; k < wordEnd; ++k) {
-      if (!isDigit(text[k])) {
-        error = prefix + quoted(text.substr(i, wordEnd - i)) + " is not a count";
-        return false;
-      }
-      // Saturates above the limit, so that no count of any length can overflow.
-      count = count > kMaxCount ? count : count * 10 + static_cast<std::uint64_t>(text[k] - '0');
+    const WholeNumber::Reading count =
+        WholeNumber::read(std::string_view(text).substr(i, wordEnd - i), kMaxCount);
+    if (!count.isNumber) {
+      error = prefix + quoted(text.substr(i, wordEnd - i)) + " is not a count";
+      return false;
     }
-    if (count < 1 || count > kMaxCount) {
+    if (count.value < 1 || count.value > kMaxCount) {
       error = prefix + "count " + quoted(text.substr(i, wordEnd - i)) + " is not from 1 to " +
               std::to_string(kMaxCount);
       return false;
     }
 
-    ScriptLine parsed{static_cast<std::uint32_t>(count), {}};
+    ScriptLine parsed{static_cast<std::uint32_t>(count.value), {}};
     while (nextWord()) {
       bool known = false;
       for (const auto& [name, key] : kGameKeys) {

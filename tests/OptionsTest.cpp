@@ -55,6 +55,8 @@ TEST(Options, EachOptionInBothSpellings) {
   EXPECT_TRUE(parse({"--version"}).options.version);
   EXPECT_EQ(parse({"--scale", "1"}).options.scale, 1u);
   EXPECT_EQ(parse({"--scale", "8"}).options.scale, 8u);
+  // Numbers are read alike everywhere: leading zeros are the same number.
+  EXPECT_EQ(parse({"--scale", "03"}).options.scale, 3u);
   // A value that looks like an option is still the value: "--record --trace" records there.
   EXPECT_EQ(parse({"--record", "--trace"}).options.recordPath, "--trace");
 }
@@ -71,7 +73,10 @@ TEST(Options, BadInputIsNamedInOneLine) {
       {{"--scale", "0"}, "--scale \"0\" is not a whole number from 1 to 8"},
       {{"--scale", "9"}, "--scale \"9\" is not a whole number from 1 to 8"},
       {{"--scale", "x"}, "--scale \"x\" is not a whole number from 1 to 8"},
-      {{"--scale", "03"}, "--scale \"03\" is not a whole number from 1 to 8"},
+      {{"--scale", "3.0"}, "--scale \"3.0\" is not a whole number from 1 to 8"},
+      {{"--scale", "+3"}, "--scale \"+3\" is not a whole number from 1 to 8"},
+      {{"--scale", "18446744073709551619"},
+       "--scale \"18446744073709551619\" is not a whole number from 1 to 8"},
       {{"--scale", "-2"}, "--scale \"-2\" is not a whole number from 1 to 8"},
       {{"--scale"}, "--scale needs a value"},
       {{"--record"}, "--record needs a value"},

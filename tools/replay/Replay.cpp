@@ -14,24 +14,11 @@
 #include "platform/DisplayConnection.h"
 #include "platform/ErrorText.h"
 #include "platform/Signals.h"
+#include "platform/WholeNumber.h"
 #include "session/ScriptedGame.h"
 #include "session/Trace.h"
 
 namespace {
-
-bool parseTick(const std::string& text, std::uint64_t& tick) {
-  if (text.empty() || text.size() > 18) {
-    return false;
-  }
-  tick = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    tick = tick * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return tick >= 1;
-}
 
 bool endsInPng(const std::string& path) {
   static const char kEnd[] = ".png";
@@ -124,7 +111,8 @@ bool Replay::parseArguments(int argc, char** argv) {
     }
     const std::size_t eq = shot.find('=');
     std::uint64_t tick = 0;
-    if (eq == std::string::npos || eq + 1 == shot.size() || !parseTick(shot.substr(0, eq), tick)) {
+    if (eq == std::string::npos || eq + 1 == shot.size() ||
+        !WholeNumber::readInRange(shot.substr(0, eq), 1, WholeNumber::kMost, tick)) {
       error = "--shot " + ErrorText::quoted(shot) + " is not N=FILE with N a pass number from 1";
       return false;
     }
