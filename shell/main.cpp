@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "platform/DataFolder.h"
+#include "platform/ErrorText.h"
 #include "platform/LiveGame.h"
 #include "platform/Options.h"
 #include "platform/Signals.h"
@@ -14,8 +15,12 @@ namespace {
 constexpr int kCannotRun = 1;
 constexpr int kBadInput = 2;
 
+void say(const std::string& what) {
+  std::cerr << ErrorText::line("ostrevanne", what);
+}
+
 int badInput(const std::string& what) {
-  std::cerr << "ostrevanne: " << what << "\n";
+  say(what);
   return kBadInput;
 }
 
@@ -55,7 +60,7 @@ int main(int argc, char** argv) {
   }
   DataFolder::use(data.folder);
   Script script;
-  if (!options.replayPath.empty() && !script.load(options.replayPath)) {
+  if (!options.replayPath.empty() && !script.take(options.replayPath, streams.inputClosed)) {
     return badInput("--replay: " + script.error);
   }
   SessionLog session;
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
   LiveGame game;
   if (!game.open(options, options.replayPath.empty() ? nullptr : &script)) {
     session.discard();
-    std::cerr << "ostrevanne: " << game.error << "\n";
+    say(game.error);
     return kCannotRun;
   }
   Signals::catchStops();

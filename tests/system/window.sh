@@ -9,8 +9,9 @@
 # for pixel, the frame the replay tool draws of the same tick; that frame is the reference
 # for every size. Each group runs on a screen of its own size (a private Xvfb):
 #   window.sh              every group below
-#   window.sh windowed     the default start, a window resized by hand, --scale 3, and a
-#                          session with F11 that replays to the same trace (1280x1024)
+#   window.sh windowed     the default start, a window resized by hand, --scale 8 (too big
+#                          for the screen) and 3, and a session with F11 that replays to
+#                          the same trace (1280x1024)
 #   window.sh fullscreen W H K LEFT TOP [SCALE]
 #                          --fullscreen (and --scale SCALE) on a WxH screen: the world at K
 #                          at LEFT,TOP; F11 back to the window and again to full screen
@@ -147,6 +148,17 @@ windowed() {
   poll_scaled 10 3 16 20 stage
   key_up Return
   quit
+
+  note "--scale 8 on a 1280x1024 screen: the largest that fits, 4, said in one line"
+  start_game "$OSTREVANNE_ROOT" "$GAME" --scale 8
+  wait_window 60
+  shot
+  [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 960 ] || fail "--scale 8 opened ${WIDTH}x$HEIGHT"
+  quit
+  local said
+  said="$(grep '^ostrevanne:' "$work/game.err" || true)"
+  [ "$said" = "ostrevanne: --scale 8 does not fit the 1280x1024 screen; using --scale 4" ] ||
+    fail "--scale 8 said: '$said'"
 
   note "--scale 3: a 768x720 window with the world at 3x and no bars"
   start_game "$OSTREVANNE_ROOT" "$GAME" --scale 3

@@ -12,25 +12,13 @@
 #include <vector>
 
 #include "platform/DisplayConnection.h"
+#include "platform/ErrorText.h"
 #include "platform/Signals.h"
+#include "platform/WholeNumber.h"
 #include "session/ScriptedGame.h"
 #include "session/Trace.h"
 
 namespace {
-
-bool parseTick(const std::string& text, std::uint64_t& tick) {
-  if (text.empty() || text.size() > 18) {
-    return false;
-  }
-  tick = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    tick = tick * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return tick >= 1;
-}
 
 bool endsInPng(const std::string& path) {
   static const char kEnd[] = ".png";
@@ -110,8 +98,8 @@ bool Replay::parseArguments(int argc, char** argv) {
       version = true;
       continue;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      error =
-          "unknown option \"" + arg + "\" (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
+      error = "unknown option " + ErrorText::quoted(arg) +
+              " (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
       return false;
     } else if (haveScript) {
       error = "only one script may be given";
@@ -123,18 +111,20 @@ bool Replay::parseArguments(int argc, char** argv) {
     }
     const std::size_t eq = shot.find('=');
     std::uint64_t tick = 0;
-    if (eq == std::string::npos || eq + 1 == shot.size() || !parseTick(shot.substr(0, eq), tick)) {
-      error = "--shot \"" + shot + "\" is not N=FILE with N a pass number from 1";
+    if (eq == std::string::npos || eq + 1 == shot.size() ||
+        !WholeNumber::readInRange(shot.substr(0, eq), 1, WholeNumber::kMost, tick)) {
+      error = "--shot " + ErrorText::quoted(shot) + " is not N=FILE with N a pass number from 1";
       return false;
     }
     const std::string path = shot.substr(eq + 1);
     if (!endsInPng(path)) {
-      error = "--shot \"" + shot + "\": frames are saved as PNG only, so FILE must end in .png";
+      error = "--shot " + ErrorText::quoted(shot) +
+              ": frames are saved as PNG only, so FILE must end in .png";
       return false;
     }
     if (path[0] != '/' && !startingFolderKnown()) {
-      error = "--shot \"" + shot +
-              "\": a relative path, and the folder this was started in is gone (give a full path)";
+      error = "--shot " + ErrorText::quoted(shot) +
+              ": a relative path, and the folder this was started in is gone (give a full path)";
       return false;
     }
     shots.emplace(tick, path);
@@ -144,15 +134,7 @@ bool Replay::parseArguments(int argc, char** argv) {
 }
 
 bool Replay::readScript() {
-  bool read;
-  if (haveScript && scriptPath != "-") {
-    read = script.load(scriptPath);
-  } else if (streams.inputClosed) {
-    script.error = "cannot read script from standard input: it is closed";
-    read = false;
-  } else {
-    read = script.read(stdin, "from standard input");
-  }
+  const bool read = script.take(haveScript ? scriptPath : "-", streams.inputClosed);
   if (!read) {
     error = script.error;
   }
@@ -194,7 +176,8 @@ int Replay::run(std::FILE* out) {
         const sf::Image frame = game.window.getTexture().copyToImage();
         for (auto it = first; it != last; ++it) {
           if (!savePicture(frame, it->second)) {
-            error = "cannot write the frame of pass " + std::to_string(tick) + " to " + it->second;
+            error = "cannot write the frame of pass " + std::to_string(tick) + " to " +
+                    ErrorText::quoted(it->second);
             return kCannotRun;
           }
         }
@@ -207,8 +190,10 @@ int Replay::run(std::FILE* out) {
   // Not a fault (a script may end early on Escape), but a picture asked for and not made
   // is worth a word.
   for (auto it = shots.upper_bound(tick); it != shots.end(); ++it) {
-    std::cerr << "ostrevanne-replay: --shot " << it->first << "=" << it->second
-              << " saved nothing: the run ended after pass " << tick << "\n";
+    std::cerr << ErrorText::line(
+        "ostrevanne-replay",
+        "--shot " + std::to_string(it->first) + "=" + ErrorText::quoted(it->second) +
+            " saved nothing: the run ended after pass " + std::to_string(tick));
   }
   return kOk;
 }
