@@ -94,6 +94,7 @@ for row in "${cases[@]}"; do
   OSTREVANNE_LOCK_WAIT=$wait_for "$setup" run >"$work/out" 2>"$work/err" || status=$?
   [ "$status" = "$expected" ] ||
     { cat "$work/out" "$work/err" >&2; fail "$name: status $status, not $expected"; }
+  sed 's/^/   /' "$work/out" "$work/err" | grep -e '^   setup:' -e '^   Installing' || true
   waiting="$(grep -c 'waiting for the package lock' "$work/out" || true)"
   [ "$waiting" = 1 ] || { cat "$work/out" >&2; fail "$name: said $waiting times that it waits"; }
   if [ "$expected" = 0 ]; then
