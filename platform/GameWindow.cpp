@@ -162,7 +162,10 @@ void GameWindow::setView(const sf::View& view) {
 }
 
 void GameWindow::display() {
-  if (!direct) {
+  if (direct) {
+    // Back to 512x480 from a size shown through X: the window is OpenGL's alone again.
+    presenter.release();
+  } else {
     worldImage.display();
     const sf::Vector2u size = getSize();
     const Picture picture = fit(size);
