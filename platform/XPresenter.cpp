@@ -41,6 +41,20 @@ void XPresenter::release() {
   refused = false;
 }
 
+const char* XPresenter::way() const {
+  switch (picture->way) {
+    case XWindowPicture::Way::Shm:
+      return "x-shm";
+    case XWindowPicture::Way::Render:
+      return "x-render";
+    case XWindowPicture::Way::Put:
+      return "x-put";
+    case XWindowPicture::Way::Off:
+      break;
+  }
+  return "gl";
+}
+
 bool XPresenter::present(sf::RenderTexture& world, unsigned long onto, sf::Vector2u now, float at,
                          sf::Vector2f origin) {
   if (choice == Choice::Gl || at < 1.0f || !world.setActive(true)) {

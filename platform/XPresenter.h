@@ -40,6 +40,9 @@ class XPresenter {
   // Frees the window's resources; call before the window it draws on is closed or made
   // anew. The next present() makes them again.
   void release();
+  // How the last pass was shown: "x-shm", "x-render", "x-put" or "gl", as the window's
+  // _OSTREVANNE_PRESENT property names it.
+  const char* way() const;
 
   Choice choice;
   bool software = false;  // the renderer, known after the first present()
