@@ -1,11 +1,11 @@
 #include "platform/GameWindow.h"
+#include "shell/World.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <algorithm>
 #include <cmath>
 
-#include "shell/World.h"
 
 namespace {
 
