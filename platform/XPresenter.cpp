@@ -95,7 +95,7 @@ bool XPresenter::present(sf::RenderTexture& world, unsigned long onto, sf::Vecto
   // From the texture itself, whichever framebuffer the context has bound: after F11 the
   // new window's context is current, and the texture is what every context shares.
   sf::Texture::bind(&world.getTexture());
-  glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   sf::Texture::bind(nullptr);
   picture->show({pixels.data()});
   return true;

@@ -72,17 +72,21 @@ bool XWindowPicture::fits(Display* display, const XWindowAttributes& attributes)
   return thirtyTwo;
 }
 
-void XWindowPicture::scale(WorldPixels world, int scale, std::uint32_t* out, int stride) {
+void XWindowPicture::scale(WorldPixels world, int scale, int from, int to, std::uint32_t* out,
+                           int stride) {
   const int width = World::kWidth * scale;
-  for (int y = 0; y < World::kHeight; ++y) {
-    const std::uint32_t* from = world.pixels + (World::kHeight - 1 - y) * World::kWidth;
+  for (int y = from; y < to; ++y) {
+    const std::uint32_t* row = world.pixels + (World::kHeight - 1 - y) * World::kWidth;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * scale * stride;
-    std::uint32_t* to = line;
+    std::uint32_t* cell = line;
     for (int x = 0; x < World::kWidth; ++x) {
-      // A 32-bit visual takes the byte above the colour as alpha: the picture is opaque.
-      const std::uint32_t pixel = from[x] | kOpaque;
+      // R, G, B, A bytes are 0xAABBGGRR in a little-endian word; the visual wants 0x00RRGGBB,
+      // and a 32-bit one takes the top byte as alpha: the picture is opaque.
+      const std::uint32_t read = row[x];
+      const std::uint32_t pixel =
+          ((read & 0xffu) << 16) | (read & 0xff00u) | ((read >> 16) & 0xffu) | kOpaque;
       for (int i = 0; i < scale; ++i) {
-        *to++ = pixel;
+        *cell++ = pixel;
       }
     }
     for (int i = 1; i < scale; ++i) {
@@ -111,6 +115,10 @@ bool XWindowPicture::make(Display* connection, Window onto, const XWindowAttribu
   }
   static const char* const kNames[] = {nullptr, "x-shm", "x-render", "x-put"};
   nameWay(display, window, kNames[static_cast<int>(way)]);
+  shown.assign(static_cast<std::size_t>(World::kWidth) * World::kHeight, 0);
+  whole = true;
+  // Exposes, on this connection only: SFML's own event mask is its connection's.
+  XSelectInput(display, window, ExposureMask);
   // The bars: the server paints them wherever the picture is not, on every expose and
   // resize, and the passes only ever put the picture.
   XSetWindowBackground(display, window, BlackPixel(display, DefaultScreen(display)));
@@ -205,28 +213,59 @@ bool XWindowPicture::makePut(const XWindowAttributes& attributes) {
 }
 
 void XWindowPicture::show(WorldPixels world) {
+  if (way == Way::Off) {
+    return;
+  }
+  // An expose has been painted with the background over the picture: put all of it.
+  XEvent event;
+  while (XCheckTypedWindowEvent(display, window, Expose, &event)) {
+    whole = true;
+  }
+  // The rows that changed, [from, to) from the top: most passes move a few sprites, and
+  // every row left out is one the CPU need not scale nor the server copy.
+  const std::size_t rowPixels = World::kWidth;
+  const auto same = [&](int y) {
+    const std::size_t at = static_cast<std::size_t>(World::kHeight - 1 - y) * rowPixels;
+    return std::memcmp(world.pixels + at, shown.data() + at, rowPixels * 4) == 0;
+  };
+  int from = 0;
+  int to = World::kHeight;
+  if (!whole) {
+    while (from < to && same(from)) {
+      ++from;
+    }
+    while (to > from && same(to - 1)) {
+      --to;
+    }
+    if (from == to) {
+      return;
+    }
+  }
+  whole = false;
+  std::memcpy(shown.data(), world.pixels, shown.size() * 4);
+  const int k = place.scale;
+  const unsigned width = static_cast<unsigned>(World::kWidth * k);
+  const unsigned rows = static_cast<unsigned>((to - from) * k);
   switch (way) {
     case Way::Shm:
       // The server may still be reading the last picture out of the segment.
       XSync(display, False);
-      scale(world, place.scale, reinterpret_cast<std::uint32_t*>(image->data),
+      scale(world, k, from, to, reinterpret_cast<std::uint32_t*>(image->data),
             image->bytes_per_line / 4);
-      XShmPutImage(display, window, DefaultGC(display, DefaultScreen(display)), image, 0, 0,
-                   place.left, place.top, static_cast<unsigned>(image->width),
-                   static_cast<unsigned>(image->height), False);
+      XShmPutImage(display, window, DefaultGC(display, DefaultScreen(display)), image, 0, from * k,
+                   place.left, place.top + from * k, width, rows, False);
       break;
     case Way::Render:
-      scale(world, 1, pixels.data(), World::kWidth);
-      XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, World::kWidth, World::kHeight);
-      XRenderComposite(display, PictOpSrc, source, 0, target, 0, 0, 0, 0, place.left, place.top,
-                       static_cast<unsigned>(World::kWidth * place.scale),
-                       static_cast<unsigned>(World::kHeight * place.scale));
+      scale(world, 1, from, to, pixels.data(), World::kWidth);
+      XPutImage(display, pixmap, gc, image, 0, from, 0, from, World::kWidth,
+                static_cast<unsigned>(to - from));
+      XRenderComposite(display, PictOpSrc, source, 0, target, 0, from * k, 0, 0, place.left,
+                       place.top + from * k, width, rows);
       break;
     case Way::Put:
-      scale(world, place.scale, pixels.data(), World::kWidth * place.scale);
-      XPutImage(display, window, DefaultGC(display, DefaultScreen(display)), image, 0, 0,
-                place.left, place.top, static_cast<unsigned>(image->width),
-                static_cast<unsigned>(image->height));
+      scale(world, k, from, to, pixels.data(), static_cast<int>(width));
+      XPutImage(display, window, DefaultGC(display, DefaultScreen(display)), image, 0, from * k,
+                place.left, place.top + from * k, width, rows);
       break;
     case Way::Off:
       return;
@@ -253,6 +292,7 @@ void XWindowPicture::release() {
   if (pixmap) {
     XFreePixmap(display, pixmap);
   }
+  XSelectInput(display, window, 0);
   XSetWindowBackgroundPixmap(display, window, 0);
   nameWay(display, window, nullptr);
   // Everything above has reached the server before the window may go, and the server has
@@ -268,6 +308,7 @@ void XWindowPicture::release() {
   image = nullptr;
   segment = {};
   pixels.clear();
+  shown.clear();
   pixels.shrink_to_fit();
   pixmap = 0;
   gc = nullptr;

@@ -19,7 +19,7 @@ class XWindowPicture {
   enum class Way { Off, Shm, Render, Put };
 
   // The world's pixels as OpenGL reads them back: 256x240, four bytes a pixel in the order
-  // B, G, R, A, the bottom row first.
+  // R, G, B, A (the texture's own, so the read is a copy), the bottom row first.
   struct WorldPixels {
     const std::uint32_t* pixels;
   };
@@ -49,6 +49,8 @@ class XWindowPicture {
   // with all of it when this returns, so the window may be destroyed next.
   void release();
 
+  // Puts the rows of the world that changed since the last show(), all of them after an
+  // expose (which the server paints black) or a make().
   void show(WorldPixels world);
 
   // Counts from now on the X errors of requests on `display`, which would otherwise end
@@ -57,8 +59,9 @@ class XWindowPicture {
   static void watchErrors(Display* display);
   static int errors;
 
-  // Writes the world, top row first, scaled by `scale` into rows of `stride` pixels.
-  static void scale(WorldPixels world, int scale, std::uint32_t* out, int stride);
+  // Writes world rows [from, to) (0 the top), scaled by `scale`, as 0x00RRGGBB with the
+  // alpha byte full, into `out` (the picture's top-left, rows of `stride` pixels).
+  static void scale(WorldPixels world, int scale, int from, int to, std::uint32_t* out, int stride);
 
   Way way = Way::Off;
   Display* display = nullptr;
@@ -73,6 +76,8 @@ class XWindowPicture {
   XImage* image = nullptr;
   XShmSegmentInfo segment{};
   std::vector<std::uint32_t> pixels;  // the image's data, but for Shm
+  std::vector<std::uint32_t> shown;   // the world as last shown, as read back
+  bool whole = true;                  // the next show() puts every row
   Pixmap pixmap = 0;
   GC gc = nullptr;
   Picture source = 0;

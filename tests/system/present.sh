@@ -3,16 +3,17 @@
 # it: the game's segments (ipcs) are marked for removal while in use, none is left once the
 # game has ended, by Escape or by kill -9, and F11 frees the full-screen one. A game that
 # cannot attach its segment to the server (here: in an IPC namespace of its own, as a
-# remote display would be) shows the same picture through XRender instead.
+# remote display would be) shows the same picture through XRender instead. A pass puts only
+# the rows that changed, so a picture uncovered by another window must be put whole again.
 #   present.sh           every case, each on a 1280x1024 screen of its own
-#   present.sh CASE      one of them: segments, killed, unattached
+#   present.sh CASE      one of them: segments, killed, unattached, uncovered
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${SCALED_SHOT:?}"
 case_name="${1:-all}"
 
 if [ "$case_name" = all ]; then
-  for one in segments killed unattached; do
+  for one in segments killed unattached uncovered; do
     note "$one"
     XVFB_SCREEN=1280x1024x24 "$OSTREVANNE_ROOT/scripts/with-xvfb" bash "${BASH_SOURCE[0]}" "$one" ||
       fail "case $one"
@@ -122,6 +123,26 @@ case "$case_name" in
     key_up Escape
     [ "$status" = 0 ] || fail "the game ended with status $status on Escape"
     no_reports "$work/game.err"
+    ;;
+  uncovered)
+    # The logo stands still: no row changes while another window covers it and goes.
+    start "$GAME"
+    full_screen_logo
+    xclock -geometry 900x700+200+100 &
+    clock=$!
+    deadline=$((SECONDS + 5))
+    until xdotool search --name '^xclock$' >/dev/null 2>&1; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "xclock's window did not appear"
+      sleep 0.05
+    done
+    sleep 0.2
+    kill "$clock"
+    wait "$clock" 2>/dev/null || true
+    sleep 0.2
+    full_screen_logo
+    key_down Escape
+    wait_exit 10
+    key_up Escape
     ;;
   *) fail "unknown case $case_name" ;;
 esac
