@@ -33,12 +33,16 @@ segments() {
   ipcs -m | awk -v ids=" $(tr '\n' ' ' <<<"$ids")" 'index(ids, " " $2 " ") { print $2, $5, $7 }'
 }
 
-# picture_segment: the game's segment of the full-screen picture, which must already be
-# marked for removal ("dest"); prints its id.
+# picture_segment: the game's segment of the full-screen picture (waited for, as a slow
+# game makes it a while after its window), which must be marked for removal ("dest");
+# prints its id.
 picture_segment() {
-  local line
-  line="$(segments "$game_pid" | awk -v bytes="$picture_bytes" '$2 == bytes')"
-  [ -n "$line" ] || fail "the game holds no segment of $picture_bytes bytes: $(segments "$game_pid")"
+  local line deadline=$((SECONDS + 10))
+  until line="$(segments "$game_pid" | awk -v bytes="$picture_bytes" '$2 == bytes')" && [ -n "$line" ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "the game holds no segment of $picture_bytes bytes: $(segments "$game_pid")"
+    sleep 0.1
+  done
   [ "$(wc -l <<<"$line")" = 1 ] || fail "the game holds more than one picture segment: $line"
   [ "$(cut -d' ' -f3 <<<"$line")" = dest ] || fail "the picture's segment is not marked for removal: $line"
   cut -d' ' -f1 <<<"$line"
@@ -83,13 +87,15 @@ case "$case_name" in
     note "F11 to the 512x480 window: the picture's segment goes"
     press F11
     wait_geometry 10 512 480
-    sleep 0.5
-    segments "$game_pid" | awk '{ print $1 }' | grep -qx "$first" && fail "segment $first outlived full screen"
-    if grep -q '= "' <<<"$(way)"; then fail "the 512x480 window is still named: $(way)"; fi
+    deadline=$((SECONDS + 10))
+    while segments "$game_pid" | awk '{ print $1 }' | grep -qx "$first" || grep -q '= "' <<<"$(way)"; do
+      [ "$SECONDS" -lt "$deadline" ] ||
+        fail "segment $first or the window's name outlived full screen: $(way)"
+      sleep 0.1
+    done
     note "F11 again: a new one"
     press F11
     wait_geometry 10 1280 1024
-    sleep 0.5
     second="$(picture_segment)"
     [ "$second" != "$first" ] || fail "full screen again kept segment $first"
     pid="$game_pid"

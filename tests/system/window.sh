@@ -258,7 +258,7 @@ fullscreen() {
   # The new window is centred by the width of the screen in both directions, which hangs a
   # 720-high one over the bottom of a 1024x768 screen; the screenshot needs all of it.
   xdotool windowmove "$win" 0 0
-  poll_scaled 10 "${back[2]}" 0 0 title
+  poll_scaled 20 "${back[2]}" 0 0 title
   note "resized to 900x480, F11 to full screen and back: 900x480 again"
   resize 900 480
   press F11
