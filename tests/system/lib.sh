@@ -16,6 +16,11 @@ set -euo pipefail
 GAME_PRELOAD="${GAME_PRELOAD:-}"
 
 work="$(mktemp -d)"
+# Every test starts from nothing: a home and XDG folders of its own, so that no settings or
+# state of the machine's (nor of another test) reach the programs, and what the game
+# remembers when it ends stays in this test's folder.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
 game_pid=""
 cleanup() {
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
