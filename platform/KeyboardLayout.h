@@ -1,16 +1,17 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <vector>
 
 #include "shell/KeyState.h"
 
 struct _XDisplay;
 
-// Finds the keys the game's letters are on. SFML looks a letter key up by its Latin symbol,
-// and a layout without Latin letters (a single Cyrillic or Greek one) has no key with it:
-// there A and S are taken at the physical place of A and S on a standard keyboard (the XKB
-// key names AC01 and AC02). A layout that has the letters keeps them where they are, as on
-// AZERTY. Escape, Return and the arrows are the same on every layout.
+// Finds the keys the letters are on. SFML looks a letter key up by its Latin symbol, and a
+// layout without Latin letters (a single Cyrillic or Greek one) has no key with it: there a
+// letter is taken at its physical place on a standard keyboard (A at the XKB key name AC01,
+// S at AC02...). A layout that has the letters keeps them where they are, as on AZERTY.
+// Escape, Return, the arrows and the other keys that are not letters are SFML's.
 class KeyboardLayout {
  public:
   static constexpr int kNoKey = 0;  // X keycodes start at 8
@@ -18,11 +19,13 @@ class KeyboardLayout {
   // Looks the layout up once, when the game starts.
   explicit KeyboardLayout(_XDisplay* display);
 
-  // The game keys down now: through SFML, and A and S at their physical places where the
-  // layout has no key with their letter (one look at the keyboard's state for both).
-  KeyState read() const;
+  // Which of `keys` are down now: through SFML, and letters at their physical places where
+  // the layout has no key with them (one look at the keyboard's state for all of those).
+  KeyState read(const std::vector<sf::Keyboard::Key>& keys) const;
+
+  // The X keycode a letter key is read at, or kNoKey while SFML finds it.
+  int placeOf(sf::Keyboard::Key key) const;
 
   _XDisplay* display;
-  int physicalA = kNoKey;  // an X keycode, or kNoKey while SFML finds the letter
-  int physicalS = kNoKey;
+  int physicalLetters[26];  // A to Z: an X keycode, or kNoKey while SFML finds the letter
 };

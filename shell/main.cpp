@@ -10,6 +10,8 @@
 #include "platform/LiveMusic.h"
 #include "session/MusicLog.h"
 #include "platform/Options.h"
+#include "platform/SettingsFile.h"
+#include "platform/XdgPaths.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
@@ -67,6 +69,13 @@ int main(int argc, char** argv) {
     return badInput(session.error);
   }
 
+  // The player's settings: a line on standard error for each that cannot be used.
+  SettingsFile settings;
+  settings.load(XdgPaths::settingsFile());
+  for (const std::string& problem : settings.problems) {
+    std::cerr << "ostrevanne: " << problem << "\n";
+  }
+
   // The player's files are open: from here on the game reads its pictures and music from
   // its own data folder (an installed game's), or from where it was started.
   DataFolder::enter();
@@ -98,7 +107,7 @@ int main(int argc, char** argv) {
     return kCannotRun;
   }
   const KeyboardLayout layout(display.display);
-  LiveKeys player(window, layout);
+  LiveKeys player(window, layout, settings.bindings);
   std::optional<ReplayKeys> replay;
   if (!options.replayPath.empty()) {
     replay.emplace(script, player);
