@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <vector>
 
 #include "platform/FramePacer.h"
 #include "shell/FrameTarget.h"
@@ -42,9 +43,10 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   void toggleFullScreen();
 
   bool focused = false;
+  std::vector<sf::Keyboard::Key> pressed;  // keys pressed with the focus, for the caller to take
   bool fullScreen = false;
   bool direct = true;            // the world goes straight into the window
-  sf::Vector2u windowedSize;     // the size to come back to from full screen
+  sf::Vector2u windowedSize;     // the window's size, or the one to come back to from full screen
   sf::RenderTexture worldImage;  // the world at its own size, when not direct
   FramePacer pacer;
 

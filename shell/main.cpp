@@ -11,6 +11,8 @@
 #include "session/MusicLog.h"
 #include "platform/Options.h"
 #include "platform/SettingsFile.h"
+#include "platform/StateFile.h"
+#include "platform/Volume.h"
 #include "platform/XdgPaths.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
@@ -75,6 +77,13 @@ int main(int argc, char** argv) {
   for (const std::string& problem : settings.problems) {
     std::cerr << "ostrevanne: " << problem << "\n";
   }
+  // What the last run left: the window and the volume.
+  const std::string statePath = XdgPaths::stateFile();
+  StateFile state;
+  state.load(statePath);
+  if (!state.problem.empty()) {
+    std::cerr << "ostrevanne: " << state.problem << "\n";
+  }
 
   // The player's files are open: from here on the game reads its pictures and music from
   // its own data folder (an installed game's), or from where it was started.
@@ -96,13 +105,21 @@ int main(int argc, char** argv) {
   }
   // Every music call is also written down, for the trace.
   MusicLog music(&liveMusic);
+  Volume volume;
+  volume.level = state.volume;
+  volume.muted = state.muted;
+  if (volume.gain() != Volume::kMax) {
+    music.setVolume(volume.gain());
+  }
 
   GameWindow window;
+  // --scale and --fullscreen win over the remembered window, for this run.
   const unsigned scale = options.scale;
+  const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
   const sf::Vector2u size =
-      scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
+      scale == 0 ? StateFile::shrunkToFit(state.windowSize, {screen.width, screen.height})
                  : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
-  if (!window.open(size, options.fullScreen)) {
+  if (!window.open(size, options.fullScreen || (scale == 0 && state.fullScreen))) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;
   }
@@ -120,6 +137,20 @@ int main(int argc, char** argv) {
     music.calls.clear();
     shell.pass();
     session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
+    // The volume keys, unless the player gave them to an action.
+    for (const sf::Keyboard::Key key : window.pressed) {
+      if (!settings.bindings.binds(key) && volume.press(key)) {
+        music.setVolume(volume.gain());
+      }
+    }
+    window.pressed.clear();
+  }
+  state.fullScreen = window.fullScreen;
+  state.windowSize = window.windowedSize;
+  state.volume = volume.level;
+  state.muted = volume.muted;
+  if (!state.save(statePath)) {
+    std::cerr << "ostrevanne: " << state.error << "\n";
   }
   if (!session.finish()) {
     std::cerr << "ostrevanne: " << session.error << "\n";
