@@ -171,8 +171,222 @@ keys_mode() {
   cmp -s "$live" "$work/again.trace" || fail "--replay with the defaults differs from the live trace"
 }
 
+# geometry: the game's window's size now, as WxH.
+geometry() {
+  local g
+  g="$(xdotool getwindowgeometry --shell "$win")" || fail "the window is gone"
+  echo "$(grep -oP '^WIDTH=\K[0-9]+' <<<"$g")x$(grep -oP '^HEIGHT=\K[0-9]+' <<<"$g")"
+}
+# opens W H ARG...: the game, started with ARG..., opens a window of WxH; sets win.
+opens() {
+  local w="$1" h="$2"
+  shift 2
+  start_game "$OSTREVANNE_ROOT" "$GAME" "$@"
+  wait_window 60
+  wait_geometry 10 "$w" "$h"
+  sleep 0.3
+  [ "$(geometry)" = "${w}x$h" ] || fail "the window became $(geometry), not ${w}x$h"
+}
+# remembers LINE...: the state file holds exactly these lines after its comment.
+remembers() {
+  local want got
+  want="$(printf '%s\n' "$@")"
+  got="$(grep -v '^#' "$state" || true)"
+  [ "$got" = "$want" ] || fail "the state file holds '$got', not '$want'"
+}
+
+state_mode() {
+  note "without a state file: 512x480, and the game ends writing one here only"
+  opens 512 480
+  quit
+  [ -f "$state" ] || fail "no state file in this test's XDG_STATE_HOME"
+  remembers ""
+  [ -z "$(find "$HOME" -mindepth 1 -print -quit)" ] || fail "the game wrote into HOME: $(find "$HOME")"
+
+  note "--scale 3, quit, start again: 768x720"
+  opens 768 720 --scale 3
+  quit
+  remembers "[window]" "width = 768" "height = 720"
+  opens 768 720
+  quit
+
+  note "--scale wins over the state, and is remembered"
+  opens 256 240 --scale 1
+  quit
+  remembers "[window]" "width = 256" "height = 240"
+
+  note "full screen remembered, and the window to come back to"
+  opens 768 720 --scale 3
+  press F11
+  wait_geometry 10 1024 768
+  quit
+  remembers "[window]" "fullscreen = true" "width = 768" "height = 720"
+  opens 1024 768
+  press F11
+  wait_geometry 10 768 720
+  press F11
+  wait_geometry 10 1024 768
+  quit
+  note "--scale over a remembered full screen: a window"
+  opens 512 480 --scale 2
+  quit
+  remembers ""
+  note "--fullscreen over a remembered window"
+  opens 1024 768 --fullscreen
+  quit
+  remembers "[window]" "fullscreen = true"
+  rm "$state"
+
+  note "a remembered 5000x5000 on a 1024x768 screen: 768x720"
+  printf '[window]\nwidth = 5000\nheight = 5000\n' >"$state"
+  opens 768 720
+  quit
+  remembers "[window]" "width = 768" "height = 720"
+
+  note "kill -9 leaves the old state whole"
+  cp "$state" "$work/before.ini"
+  opens 768 720
+  press minus
+  press F11
+  wait_geometry 10 1024 768
+  kill -9 "$game_pid"
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  cmp -s "$state" "$work/before.ini" || fail "the state file changed: $(cat "$state")"
+  [ "$(ls "$(dirname "$state")")" = state.ini ] ||
+    fail "the state folder holds $(ls "$(dirname "$state")")"
+
+  note "a state file of garbage: one line, the defaults, and replaced at the end"
+  head -c 3000 /dev/urandom >"$state"
+  opens 512 480
+  quit
+  lines="$(grep -c 'state.ini' "$work/game.err" || true)"
+  [ "$lines" = 1 ] || fail "$lines lines about the state file"
+  grep -q 'using the defaults, and the file is replaced' "$work/game.err" ||
+    fail "the line says: $(grep state.ini "$work/game.err")"
+  remembers ""
+  note "an unreadable one (a folder): the same"
+  rm "$state"
+  mkdir "$state"
+  opens 512 480
+  quit
+  grep -q 'state.ini: cannot be read (it is a folder)' "$work/game.err" ||
+    fail "no line about the folder: $(cat "$work/game.err")"
+}
+
+# peak WAV FROM LENGTH: the loudest sample of a wave file between FROM and FROM+LENGTH
+# seconds after its first sound (0 when it has none); a negative FROM counts from its end.
+peak() {
+  python3 - "$@" <<'PY'
+import array, struct, sys
+b = open(sys.argv[1], 'rb').read()
+i, fmt, data = 12, None, b''
+while i + 8 <= len(b):
+    cid, size = b[i:i + 4], struct.unpack('<I', b[i + 4:i + 8])[0]
+    if cid == b'fmt ':
+        fmt = struct.unpack('<HHIIHH', b[i + 8:i + 24])
+    if cid == b'data':
+        data = b[i + 8:i + 8 + size] if size else b[i + 8:]
+        break
+    i += 8 + size
+_, channels, rate, _, _, bits = fmt
+kind = {16: 'h', 32: 'f'}[bits]
+samples = array.array(kind, data[:len(data) // (bits // 8) * (bits // 8)])
+scale = 32768.0 if kind == 'h' else 1.0
+first = next((n for n, s in enumerate(samples) if s != 0), None)
+if first is None:
+    print(0)
+else:
+    start = first + int(float(sys.argv[2]) * rate) * channels
+    if float(sys.argv[2]) < 0:
+        start = max(first, len(samples) + int(float(sys.argv[2]) * rate) * channels)
+    end = start + int(float(sys.argv[3]) * rate) * channels
+    print(max((abs(s) / scale for s in samples[start:end]), default=0))
+PY
+}
+
+volume_mode() {
+  note "minus three times: 70"
+  opens 512 480
+  for _ in 1 2 3; do press minus; done
+  quit
+  remembers "[music]" "volume = 70"
+  note "M mutes; equals five times: 100 at most, and still muted"
+  opens 512 480
+  press m
+  for _ in 1 2 3 4 5; do press equal; done
+  quit
+  remembers "[music]" "muted = true"
+  note "without the focus they do nothing"
+  opens 512 480
+  xclock -geometry 100x100+600+0 &
+  clock_pid=$!
+  local clock_win=""
+  for _ in $(seq 100); do
+    clock_win="$(xdotool search --class xclock 2>/dev/null | head -n 1 || true)"
+    [ -n "$clock_win" ] && break
+    sleep 0.05
+  done
+  [ -n "$clock_win" ] || fail "xclock did not open"
+  xdotool windowfocus --sync "$clock_win"
+  press m
+  press minus
+  xdotool windowfocus --sync "$win"
+  quit
+  kill "$clock_pid" 2>/dev/null || true
+  wait "$clock_pid" 2>/dev/null || true
+  remembers "[music]" "muted = true"
+  note "a key bound to an action acts for it only"
+  printf '[keys]\njump = M\n' >"$settings"
+  opens 512 480
+  press m
+  quit
+  remembers "[music]" "muted = true"
+  rm "$settings" "$state"
+
+  note "through the music: the volume it plays at, and M while it plays"
+  printf '[general]\ndrivers=wave\n[wave]\nfile=%s\n' "$work/heard.wav" >"$work/alsoft.conf"
+  local heard=()
+  for volume in 100 50 muted-live; do
+    rm -f "$work/heard.wav"
+    case "$volume" in
+      50) printf '[music]\nvolume = 50\n' >"$state" ;;
+      *) rm -f "$state" ;;
+    esac
+    ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf" \
+      start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
+    wait_window 60
+    # The title music starts at pass 200; two seconds of it.
+    wait_for 30 320 'true'
+    if [ "$volume" = muted-live ]; then
+      press m
+      wait_for 10 "$((seen + 90))" 'true'
+    fi
+    quit
+    heard+=("$(peak "$work/heard.wav" 0 1.5)")
+    if [ "$volume" = muted-live ]; then
+      local tail
+      tail="$(peak "$work/heard.wav" -0.7 1)"
+      [ "$tail" = 0 ] || [ "$tail" = 0.0 ] || fail "after M the music still plays (peak $tail)"
+    fi
+  done
+  note "peaks: ${heard[*]}"
+  python3 -c "
+import sys
+full, half, live = map(float, sys.argv[1:])
+assert full > 0.01, 'no music heard at 100'
+assert 0.4 < half / full < 0.6, 'volume 50 peaks at %.3f of 100' % (half / full)
+assert abs(live - full) < 0.1 * full, 'before M the music was not at its full volume'
+" "${heard[@]}" || fail "the music's volume is not what was set"
+}
+
+clock_pid=""
+trap 'kill "$clock_pid" 2>/dev/null || true; cleanup' EXIT
+
 case "${1:-}" in
   keys) keys_mode ;;
+  state) state_mode ;;
+  volume) volume_mode ;;
   *) fail "unknown mode '${1:-}'" ;;
 esac
 note "ok"
