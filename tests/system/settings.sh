@@ -113,7 +113,7 @@ keys_mode() {
     case "$text" in
       folder) mkdir "$settings" ;;
       noise) head -c 10000000 /dev/urandom >"$settings" ;;
-      *) printf "$text" >"$settings" ;;
+      *) printf '%b' "$text" >"$settings" ;;
     esac
     start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
     wait_window 60
