@@ -42,10 +42,12 @@ fail() {
 note() { echo "-- $*"; }
 
 # start_game DIR COMMAND...: starts the game in the background from DIR; with CLOSED set to
-# 0, 1 or 2, that standard descriptor is closed for it.
+# 0, 1 or 2, that standard descriptor is closed for it. Each start is a first one: what the
+# last run remembered (its window, its volume) is forgotten first, unless KEEP_STATE is set.
 start_game() {
   local dir="$1"
   shift
+  [ -n "${KEEP_STATE:-}" ] || rm -rf "$XDG_STATE_HOME/ostrevanne"
   # exec, so that game_pid is the game's own.
   (
     cd "$dir"

@@ -10,6 +10,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}"
 
+# What one run remembers is the next one's start here.
+KEEP_STATE=1
 settings="$XDG_CONFIG_HOME/ostrevanne/settings.ini"
 state="$XDG_STATE_HOME/ostrevanne/state.ini"
 mkdir -p "$(dirname "$settings")"
@@ -40,6 +42,13 @@ at_rest='.level == 1 and .player.onGround and .player.vx == 0 and (.player.attac
 jumps='(.player.onGround | not) and .player.vy < 0'
 thrusts='.player.attacking'
 walks_left='.player.vx < 0'
+
+# keycode NAME: the keycode at the place XKB names NAME (AC07 is where J sits on a Latin
+# keyboard).
+keycode() {
+  xkbcomp -xkb "$DISPLAY" - 2>/dev/null |
+    sed -nE "s/^[[:space:]]*<$1>[[:space:]]*=[[:space:]]*([0-9]+);.*/\\1/p" | head -n 1
+}
 
 # enter_stage KEY: holds KEY until stage one, then waits for the hero to stand.
 enter_stage() {
@@ -139,6 +148,21 @@ keys_mode() {
     IFS='|' read -r -a patterns <<<"$rest"
     reported "$count" "${patterns[@]}"
   done
+
+  note "a bound letter under a layout without Latin letters: the key at its place"
+  printf '[keys]\njump = J\nthrust = Q\n' >"$settings"
+  setxkbmap ru || fail "setxkbmap ru failed"
+  local place_j place_q
+  place_j="$(keycode AC07)"
+  place_q="$(keycode AD01)"
+  [ -n "$place_j" ] && [ -n "$place_q" ] || fail "no keycodes for AC07 and AD01 under ru"
+  start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
+  wait_window 60
+  enter_stage Return
+  acts "$place_j" "$jumps"
+  acts "$place_q" "$thrusts"
+  quit
+  setxkbmap us
 
   note "a session with custom keys replays to its live trace, with the defaults or not"
   printf '[keys]\njump = Space\nthrust = J\nleft = H\n' >"$settings"
