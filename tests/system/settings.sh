@@ -233,6 +233,12 @@ state_mode() {
   remembers "[window]" "width = 768" "height = 720"
   opens 768 720
   quit
+  note "--replay opens the remembered window too"
+  printf '60\n' >"$work/short.script"
+  opens 768 720 --replay "$work/short.script"
+  wait_exit 30
+  [ "$status" = 0 ] || fail "--replay ended with status $status"
+  remembers "[window]" "width = 768" "height = 720"
 
   note "--scale wins over the state, and is remembered"
   opens 256 240 --scale 1
