@@ -16,7 +16,6 @@
 class KeyBindings {
  public:
   static constexpr std::size_t kMaxPerAction = 2;
-  static constexpr int kNoButton = -1;
 
   struct Action {
     const char* name;           // as the settings file names it
