@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   }
   ScriptedKeys scriptedKeys;
   KeyboardLayout layout(display.display);
-  LiveKeys liveKeys(window, layout);
+  const KeyBindings bindings;  // the game's own keys: no settings file is read
+  LiveKeys liveKeys(window, layout, bindings);
   KeyHolder keys(scripted ? nullptr : display.display, scriptedKeys);
   KeySource& keySource = keys.live() ? static_cast<KeySource&>(liveKeys) : scriptedKeys;
   Shell shell(window, keySource, music);

@@ -1,6 +1,10 @@
 # The environment every test runs in, worked out in one place:
 #   sound     OpenAL's null driver, which keeps real timing without a device; or the wave
 #             driver, which records what is played to the file its ALSOFT_CONF names
+#   home      HOME, XDG_CONFIG_HOME and XDG_STATE_HOME in a folder of the build tree that
+#             nothing makes, so that no test reads the machine's settings or state; the
+#             system tests' lib.sh and the unit tests' FreshHome.cpp give each test fresh
+#             folders of its own, since the game writes its state there
 #   preload   in the sanitizer build, libasan and Mesa's driver, so that LeakSanitizer can
 #             still read the stacks of the driver's allocations after it is unloaded
 #
@@ -45,6 +49,10 @@ function(ostrevanne_test_environment var)
     set(sound "ALSOFT_DRIVERS=null")
   endif()
 
+  set(nowhere "${CMAKE_BINARY_DIR}/no-home")
+  set(home "HOME=${nowhere}/home" "XDG_CONFIG_HOME=${nowhere}/config"
+    "XDG_STATE_HOME=${nowhere}/state")
+
   set(preload "${OSTREVANNE_PRELOAD}")
 
   if(arg_DISCOVERED)
@@ -53,7 +61,7 @@ function(ostrevanne_test_environment var)
       list(APPEND result ENVIRONMENT_MODIFICATION "${preload_name}=set:${preload}")
     endif()
   else()
-    set(result ${sound})
+    set(result ${sound} ${home})
     if(preload)
       list(APPEND result "${preload_name}=${preload}")
     endif()

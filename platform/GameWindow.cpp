@@ -86,6 +86,9 @@ void GameWindow::toggleFullScreen() {
 
 void GameWindow::layOut() {
   const sf::Vector2u size = getSize();
+  if (!fullScreen) {
+    windowedSize = size;
+  }
   const bool wasDirect = direct;
   direct = size.x == World::kWindowWidth && size.y == World::kWindowHeight;
   if (direct && !wasDirect) {
@@ -121,6 +124,9 @@ void GameWindow::take(const sf::Event& event) {
       layOut();
       break;
     case sf::Event::KeyPressed:
+      if (focused) {
+        pressed.push_back(event.key.code);
+      }
       if (event.key.code == sf::Keyboard::F11) {
         ++pendingToggles;
       }

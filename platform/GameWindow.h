@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <vector>
 
 #include "platform/FramePacer.h"
 #include "platform/XPresenter.h"
@@ -23,7 +24,8 @@ struct _XDisplay;
 //
 // display() also waits for the pass's deadline (FramePacer), in place of the window's own
 // frame-rate limit, whose sleeps overshoot and run the game slow. The window tracks its
-// focus, and F11 toggles full screen; no other event acts here.
+// focus, and F11 toggles full screen; no other event acts here. The keys pressed while it
+// has the focus are kept in `pressed` for the caller (the volume keys).
 class GameWindow : public FrameTarget, public sf::RenderWindow {
  public:
   // Where the world's picture goes in a window of `size`: its top-left corner and scale.
@@ -57,9 +59,10 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   _XDisplay* keyboard = nullptr;
 
   bool focused = false;
+  std::vector<sf::Keyboard::Key> pressed;  // keys pressed with the focus, for the caller to take
   bool fullScreen = false;
   bool direct = true;            // the world goes straight into the window
-  sf::Vector2u windowedSize;     // the size to come back to from full screen
+  sf::Vector2u windowedSize;     // the window's size, or the one to come back to from full screen
   sf::RenderTexture worldImage;  // the world at its own size, when not direct
   FramePacer pacer;
   XPresenter presenter;  // on a software renderer, shows the world through X when not direct

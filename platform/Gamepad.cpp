@@ -23,7 +23,16 @@ Gamepad::State Gamepad::readFirst() {
   return pad;
 }
 
-KeyState Gamepad::keys(const State& pad) {
+Gamepad::ButtonKeys Gamepad::standardButtons() {
+  ButtonKeys buttons;
+  buttons.fill(sf::Keyboard::Unknown);
+  buttons[kJumpButton] = sf::Keyboard::S;
+  buttons[kThrustButton] = sf::Keyboard::A;
+  buttons[kStartButton] = sf::Keyboard::Return;
+  return buttons;
+}
+
+KeyState Gamepad::keys(const State& pad, const ButtonKeys& buttons) {
   KeyState keys;
   if (!pad.connected) {
     return keys;
@@ -31,8 +40,10 @@ KeyState Gamepad::keys(const State& pad) {
   keys.set(sf::Keyboard::Left, pad.povX < -kPastHalfWay || pad.x < -kPastHalfWay);
   keys.set(sf::Keyboard::Right, pad.povX > kPastHalfWay || pad.x > kPastHalfWay);
   keys.set(sf::Keyboard::Down, pad.povY > kPastHalfWay || pad.y > kPastHalfWay);
-  keys.set(sf::Keyboard::S, pad.buttons[kJumpButton]);
-  keys.set(sf::Keyboard::A, pad.buttons[kThrustButton]);
-  keys.set(sf::Keyboard::Return, pad.buttons[kStartButton]);
+  for (unsigned b = 0; b < sf::Joystick::ButtonCount; ++b) {
+    if (pad.buttons[b] && buttons[b] != sf::Keyboard::Unknown) {
+      keys.set(buttons[b]);
+    }
+  }
   return keys;
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <SFML/Window/Joystick.hpp>
+#include <array>
 
 #include "shell/KeyState.h"
 
 // A pad drives the same game keys as the keyboard, mapped as on the common layout of a
 // standard pad: the D-pad or the left stick past half way for Left, Right and Down, the
 // bottom face button to jump (S), the left one to thrust (A), Start to leave the title
-// screen (Return). Nothing on the pad quits the game.
+// screen (Return); the settings file may move the buttons. Nothing on the pad quits the game.
 class Gamepad {
  public:
   static constexpr unsigned kJumpButton = 0;
@@ -29,6 +30,10 @@ class Gamepad {
   // event loop keeps SFML's joystick states current, plugging and unplugging included.
   static State readFirst();
 
-  // The game keys a pad state holds down.
-  static KeyState keys(const State& pad);
+  // Each button's game key, sf::Keyboard::Unknown for none.
+  using ButtonKeys = std::array<sf::Keyboard::Key, sf::Joystick::ButtonCount>;
+  static ButtonKeys standardButtons();
+
+  // The game keys a pad state holds down, its buttons as `buttons` maps them.
+  static KeyState keys(const State& pad, const ButtonKeys& buttons = standardButtons());
 };

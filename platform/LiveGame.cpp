@@ -6,7 +6,8 @@
 #include "platform/Options.h"
 #include "shell/World.h"
 
-bool LiveGame::open(const Options& options, const Script* script) {
+bool LiveGame::open(const Options& options, const Script* script, const SettingsFile& settings,
+                    const StateFile& state) {
   if (!display.isOpen()) {
     error = "cannot open the game window: no X display (is DISPLAY set?)";
     return false;
@@ -21,6 +22,11 @@ bool LiveGame::open(const Options& options, const Script* script) {
     std::cerr << "ostrevanne: no sound device; playing without sound\n";
   }
   music.next = &*liveMusic;
+  volume.level = state.volume;
+  volume.muted = state.muted;
+  if (volume.gain() != Volume::kMax) {
+    music.setVolume(volume.gain());
+  }
 
   unsigned scale = options.scale;
   if (scale != 0) {
@@ -37,18 +43,21 @@ bool LiveGame::open(const Options& options, const Script* script) {
       scale = fits;
     }
   }
-  const sf::Vector2u size = scale == 0
-                                ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
-                                : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
+  // --scale and --fullscreen win over the remembered window, for this run.
+  const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+  const sf::Vector2u size =
+      scale == 0 ? StateFile::shrunkToFit(state.windowSize, {screen.width, screen.height})
+                 : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   window.emplace();
-  if (!window->open(size, options.fullScreen)) {
+  if (!window->open(size, options.fullScreen || (scale == 0 && state.fullScreen))) {
     error = "cannot open the game window";
     return false;
   }
   // F11's re-creation holds the keyboard on the game's own connection meanwhile.
   window->keyboard = display.display;
   layout.emplace(display.display);
-  player.emplace(*window, *layout);
+  bindings = settings.bindings;
+  player.emplace(*window, *layout, bindings);
   if (script) {
     replay.emplace(*script, *player);
   }
@@ -56,4 +65,23 @@ bool LiveGame::open(const Options& options, const Script* script) {
       std::make_unique<Shell>(*window, replay ? static_cast<KeySource&>(*replay) : *player, music);
   runner.emplace(*shell, music, *window);
   return true;
+}
+
+const PassRecord& LiveGame::pass() {
+  const PassRecord& record = runner->pass();
+  // The volume keys, unless the player gave them to an action.
+  for (const sf::Keyboard::Key key : window->pressed) {
+    if (!bindings.binds(key) && volume.press(key)) {
+      music.setVolume(volume.gain());
+    }
+  }
+  window->pressed.clear();
+  return record;
+}
+
+void LiveGame::remember(StateFile& state) const {
+  state.fullScreen = window->fullScreen;
+  state.windowSize = window->windowedSize;
+  state.volume = volume.level;
+  state.muted = volume.muted;
 }

@@ -8,7 +8,11 @@
 #include "platform/GameWindow.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/LiveKeys.h"
+#include "platform/KeyBindings.h"
 #include "platform/LiveMusic.h"
+#include "platform/SettingsFile.h"
+#include "platform/StateFile.h"
+#include "platform/Volume.h"
 #include "session/MusicLog.h"
 #include "session/PassRecord.h"
 #include "session/PassRunner.h"
@@ -27,13 +31,18 @@ class LiveGame {
   // Checks the display, then opens the sound device (or says the game plays silent) and
   // the window, as OPTIONS shape it; with SCRIPT, its keys play. False, with `error` (the
   // end of a sentence), when there is no display fit to draw on or no window.
-  bool open(const Options& options, const Script* script);
+  // SETTINGS give the player's keys, STATE the window and volume the last run left.
+  bool open(const Options& options, const Script* script, const SettingsFile& settings,
+            const StateFile& state);
 
   // Until the window closes, or the script played has no pass left.
   bool running() const { return window->isOpen() && !(replay && replay->finished()); }
   // Ends the game as the close button does: the next pass runs on a closed window.
   void close() { window->close(); }
-  const PassRecord& pass() { return runner->pass(); }
+  // One pass, then the volume keys pressed in it.
+  const PassRecord& pass();
+  // What the next run starts with: the window and the volume as they are now.
+  void remember(StateFile& state) const;
 
   // In the order they are made, and destroyed in reverse. Nothing of SFML is made before
   // the display is known to be there: SFML aborts without one.
@@ -42,9 +51,11 @@ class LiveGame {
   MusicLog music;
   std::optional<GameWindow> window;
   std::optional<KeyboardLayout> layout;
+  KeyBindings bindings;
   std::optional<LiveKeys> player;
   std::optional<ReplayKeys> replay;
   std::unique_ptr<Shell> shell;
+  Volume volume;
   std::optional<PassRunner> runner;
   std::string error;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Gamepad.h"
+#include "platform/KeyBindings.h"
 #include "platform/KeyboardLayout.h"
 #include "shell/KeySource.h"
 
@@ -11,13 +12,17 @@ class GameWindow;
 // without the focus test keys typed into another program would play the game.
 class LiveKeys : public KeySource {
  public:
-  LiveKeys(const GameWindow& window, KeyboardLayout& layout);
+  LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBindings& bindings);
 
   KeyState read() override;
 
-  // The pass's keys from what the keyboard and the pad hold.
-  static KeyState combine(bool focused, const KeyState& keyboard, const Gamepad::State& pad);
+  // The pass's keys from the game keys the keyboard gives and what the pad holds.
+  static KeyState combine(bool focused, const KeyState& keyboard, const Gamepad::State& pad,
+                          const Gamepad::ButtonKeys& buttons = Gamepad::standardButtons());
 
   const GameWindow& window;
   KeyboardLayout& layout;
+  const KeyBindings& bindings;          // the player's keys become the game's own here
+  std::vector<sf::Keyboard::Key> keys;  // the physical keys looked at
+  Gamepad::ButtonKeys buttons;
 };

@@ -41,6 +41,12 @@ void LiveMusic::stop() {
   }
 }
 
+void LiveMusic::setVolume(float volume) {
+  if (music) {
+    music->setVolume(volume);
+  }
+}
+
 void LiveMusic::setPlayingOffset(sf::Time offset) {
   if (music) {
     music->setPlayingOffset(offset);

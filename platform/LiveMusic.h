@@ -19,6 +19,7 @@ class LiveMusic : public MusicTrack {
   void play() override;
   void stop() override;
   void setPlayingOffset(sf::Time offset) override;
+  void setVolume(float volume) override;
 
   std::optional<sf::Music> music;
 };

@@ -15,7 +15,7 @@ std::string Options::usage() {
          "                  Escape ends it early\n"
          "  --fullscreen    start full screen (F11 toggles it while playing)\n"
          "  --scale N       open a window of N*256 by N*240 pixels, N from 1 to 8\n"
-         "                  (without it: 512x480)\n"
+         "                  (without it: as the last run ended, 512x480 at first)\n"
          "  --help          show this help and exit\n"
          "  --version       show the version and exit\n"
          "\n"

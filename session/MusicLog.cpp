@@ -22,6 +22,13 @@ void MusicLog::stop() {
   }
 }
 
+void MusicLog::setVolume(float level) {
+  volume = level;
+  if (next) {
+    next->setVolume(level);
+  }
+}
+
 void MusicLog::setPlayingOffset(sf::Time offset) {
   char text[32];
   // The shortest decimal that reads back as the same float.

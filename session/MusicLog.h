@@ -16,7 +16,11 @@ class MusicLog : public MusicTrack {
   void play() override;
   void stop() override;
   void setPlayingOffset(sf::Time offset) override;
+  // Kept in `volume` and passed on, but not written down: the player's volume is no part
+  // of the trace.
+  void setVolume(float volume) override;
 
   MusicTrack* next;
+  float volume = 100.0f;
   std::vector<std::string> calls;
 };

@@ -12,6 +12,8 @@ class MusicTrack {
   virtual void play() = 0;
   virtual void stop() = 0;
   virtual void setPlayingOffset(sf::Time offset) = 0;
+  // 0 to 100, as the player sets it; the levels never call it.
+  virtual void setVolume(float volume) = 0;
 
  protected:
   ~MusicTrack() = default;

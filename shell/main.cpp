@@ -5,7 +5,10 @@
 #include "platform/ErrorText.h"
 #include "platform/LiveGame.h"
 #include "platform/Options.h"
+#include "platform/SettingsFile.h"
 #include "platform/Signals.h"
+#include "platform/StateFile.h"
+#include "platform/XdgPaths.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
 #include "platform/StandardStreams.h"
@@ -68,10 +71,24 @@ int main(int argc, char** argv) {
     return badInput(session.error);
   }
 
+  // The player's settings: a line on standard error for each that cannot be used.
+  SettingsFile settings;
+  settings.load(XdgPaths::settingsFile());
+  for (const std::string& problem : settings.problems) {
+    say(problem);
+  }
+  // What the last run left: the window and the volume.
+  const std::string statePath = XdgPaths::stateFile();
+  StateFile state;
+  state.load(statePath);
+  if (!state.problem.empty()) {
+    say(state.problem);
+  }
+
   // A display the game cannot draw on, or no window, ends it before it plays: it leaves no
   // file.
   LiveGame game;
-  if (!game.open(options, options.replayPath.empty() ? nullptr : &script)) {
+  if (!game.open(options, options.replayPath.empty() ? nullptr : &script, settings, state)) {
     session.discard();
     say(game.error);
     return kCannotRun;
@@ -83,6 +100,10 @@ int main(int argc, char** argv) {
       game.close();
     }
     session.pass(game.pass(), *game.shell);
+  }
+  game.remember(state);
+  if (!state.save(statePath)) {
+    say(state.error);
   }
   // Each failure to write was said as it happened.
   const bool written = session.finish();

@@ -20,6 +20,11 @@ preloaded=(env)
 [ -z "$GAME_PRELOAD" ] || preloaded=(env "LD_PRELOAD=$GAME_PRELOAD")
 
 work="$(mktemp -d)"
+# Every test starts from nothing: a home and XDG folders of its own, so that no settings or
+# state of the machine's (nor of another test) reach the programs, and what the game
+# remembers when it ends stays in this test's folder.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
 game_pid=""
 cleanup() {
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
@@ -41,10 +46,12 @@ fail() {
 note() { echo "-- $*"; }
 
 # start_game DIR COMMAND...: starts the game in the background from DIR; with CLOSED set to
-# 0, 1 or 2, that standard descriptor is closed for it.
+# 0, 1 or 2, that standard descriptor is closed for it. Each start is a first one: what the
+# last run remembered (its window, its volume) is forgotten first, unless KEEP_STATE is set.
 start_game() {
   local dir="$1"
   shift
+  [ -n "${KEEP_STATE:-}" ] || rm -rf "$XDG_STATE_HOME/ostrevanne"
   # exec, so that game_pid is the game's own.
   (
     cd "$dir"

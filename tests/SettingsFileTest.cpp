@@ -1,0 +1,367 @@
+// The player's settings file: what each kind of line binds, what a bad one reports and
+// keeps, the file as the system may hand it over, and where it is looked for.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ReplayRun.h"
+#include "platform/KeyBindings.h"
+#include "platform/SettingsFile.h"
+#include "platform/XdgPaths.h"
+
+namespace {
+
+using K = sf::Keyboard;
+
+SettingsFile applied(const std::string& text) {
+  IniFile file;
+  file.parse(text);
+  SettingsFile settings;
+  settings.apply("settings.ini", file);
+  return settings;
+}
+
+const KeyBindings::Action& action(const SettingsFile& s, const char* name) {
+  return s.bindings.actions[s.bindings.actionNamed(name)];
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    out += line + "\n";
+  }
+  return out;
+}
+
+TEST(SettingsFile, BindsKeysAndReportsWhatItCannotUse) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* action;
+    std::vector<K::Key> keys;          // the action's keys afterwards
+    std::vector<std::string> reports;  // the problems' lines, in order, each a part of one
+  };
+  const Case cases[] = {
+      {"no file's lines: the defaults", "", "jump", {K::S}, {}},
+      {"one key", "[keys]\njump = Space\n", "jump", {K::Space}, {}},
+      {"two keys", "[keys]\njump = S Space\n", "jump", {K::S, K::Space}, {}},
+      {"names in any case, comments, spaces",
+       "# mine\n[keys]\n ; the jump\n  jump=space  \n",
+       "jump",
+       {K::Space},
+       {}},
+      {"Return and Enter alike",
+       "[keys]\nstart = Enter\nthrust = Return\n",
+       "thrust",
+       {},
+       {"settings.ini:3: Return is bound to start already; thrust keeps A"}},
+      {"three keys: the default",
+       "[keys]\njump = Q W E\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: jump takes one or two key names; jump keeps S"}},
+      {"no key: the default",
+       "[keys]\njump =\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: jump takes one or two key names"}},
+      {"a name SFML does not know",
+       "[keys]\njump = Space Spacebar\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: \"Spacebar\" is not a key name; jump keeps S"}},
+      {"Escape refused",
+       "[keys]\nthrust = Escape\n",
+       "thrust",
+       {K::A},
+       {"settings.ini:2: Escape cannot be bound: Escape always quits; thrust keeps A"}},
+      {"F11 refused",
+       "[keys]\nleft = F11 J\n",
+       "left",
+       {K::Left},
+       {"settings.ini:2: F11 cannot be bound: F11 always toggles full screen; left keeps Left"}},
+      {"a key bound twice: refused for the second",
+       "[keys]\njump = Space\nthrust = Space Z\n",
+       "thrust",
+       {K::Z},
+       {"settings.ini:3: Space is bound to jump already; thrust has Z"}},
+      {"the second's only key taken: it keeps its default",
+       "[keys]\njump = Q\nthrust = Q\n",
+       "thrust",
+       {K::A},
+       {"settings.ini:3: Q is bound to jump already; thrust keeps A"}},
+      {"another action's default, while that action keeps it",
+       "[keys]\nthrust = S\n",
+       "thrust",
+       {K::A},
+       {"settings.ini:2: S is bound to jump already; thrust keeps A"}},
+      {"two actions swap their keys", "[keys]\njump = A\nthrust = S\n", "jump", {K::A}, {}},
+      {"a taken default goes back to its action first: nobody is left without a key",
+       "[keys]\njump = A\nthrust = A\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: A is bound to thrust already; jump keeps S"}},
+      {"the same key twice on one line counts once", "[keys]\njump = Q Q\n", "jump", {K::Q}, {}},
+      {"an action set twice: the first line counts",
+       "[keys]\njump = Q\njump = W\n",
+       "jump",
+       {K::Q},
+       {"settings.ini:3: jump is set on line 2 already; this line is not read"}},
+      {"an unknown action, reported and the rest read",
+       "[keys]\nfly = Q\njump = W\n",
+       "jump",
+       {K::W},
+       {"settings.ini:2: unknown action fly in [keys]"}},
+      {"an unknown section: reported once, its lines not read",
+       "[colours]\nsky = blue\njump = Q\n[keys]\njump = W\n",
+       "jump",
+       {K::W},
+       {"settings.ini:1: unknown section [colours]; its lines are not read"}},
+      {"a line before any section",
+       "jump = Q\n[keys]\n",
+       "jump",
+       {K::S},
+       {"settings.ini:1: jump stands before any section; it is not read"}},
+      {"lines that are not INI, each reported, the good ones kept",
+       "[keys]\nwhat is this\njump = Q\n[keys\n",
+       "jump",
+       {K::Q},
+       {"settings.ini:2: \"what is this\" is not a line of the form",
+        "settings.ini:4: \"[keys\" is not a line of the form"}},
+      {"an unknown [general] setting",
+       "[general]\nloud = yes\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: unknown setting loud in [general]"}},
+      {"CR LF line ends", "[keys]\r\njump = Space\r\n", "jump", {K::Space}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsFile s = applied(c.text);
+    if (std::string(c.name).find("Return and Enter") != std::string::npos) {
+      EXPECT_EQ(action(s, "start").keys, std::vector<K::Key>{K::Enter});
+      EXPECT_EQ(action(s, "thrust").keys, std::vector<K::Key>{K::A}) << "Return is start's";
+    } else {
+      EXPECT_EQ(action(s, c.action).keys, c.keys);
+    }
+    ASSERT_EQ(s.problems.size(), c.reports.size()) << joined(s.problems);
+    for (std::size_t i = 0; i < c.reports.size(); ++i) {
+      EXPECT_NE(s.problems[i].find(c.reports[i]), std::string::npos) << s.problems[i];
+    }
+  }
+}
+
+TEST(SettingsFile, NoActionEverEndsWithoutAKey) {
+  // Every action's line asks for one key of a small pool, in every order of conflicts:
+  // whatever the lines, each action ends with a key, and no key is two actions'.
+  const char* const names[] = {"left", "right", "down", "jump", "thrust", "start"};
+  const char* const pool[] = {"A", "S", "Left", "Q"};
+  for (unsigned pick = 0; pick < 4096; ++pick) {
+    std::string text = "[keys]\n";
+    for (unsigned a = 0, p = pick; a < 6; ++a, p /= 4) {
+      text += std::string(names[a]) + " = " + pool[p % 4] + "\n";
+    }
+    const SettingsFile s = applied(text);
+    std::vector<int> owners(K::KeyCount, 0);
+    for (const KeyBindings::Action& a : s.bindings.actions) {
+      ASSERT_FALSE(a.keys.empty()) << a.name << " has no key with\n" << text;
+      for (K::Key key : a.keys) {
+        ASSERT_EQ(++owners[key], 1) << KeyBindings::nameOf(key) << " twice with\n" << text;
+      }
+    }
+  }
+}
+
+TEST(SettingsFile, PadButtons) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<int> jump, thrust, start;
+    std::size_t problems;
+  };
+  const Case cases[] = {
+      {"the defaults", "", {0}, {2}, {7}, 0},
+      {"moved", "[pad]\njump = 1\nthrust = 3 4\nstart = 9\n", {1}, {3, 4}, {9}, 0},
+      {"swapped", "[pad]\njump = 2\nthrust = 0\n", {2}, {0}, {7}, 0},
+      {"a button bound twice", "[pad]\njump = 5\nthrust = 5\n", {5}, {2}, {7}, 1},
+      {"past the last button", "[pad]\njump = 32\n", {0}, {2}, {7}, 1},
+      {"not a number", "[pad]\njump = x\nthrust = -1\nstart = 1.5\n", {0}, {2}, {7}, 3},
+      {"the axes stay as they are", "[pad]\nleft = 4\n", {0}, {2}, {7}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsFile s = applied(c.text);
+    EXPECT_EQ(action(s, "jump").buttons, c.jump);
+    EXPECT_EQ(action(s, "thrust").buttons, c.thrust);
+    EXPECT_EQ(action(s, "start").buttons, c.start);
+    EXPECT_EQ(s.problems.size(), c.problems) << joined(s.problems);
+    // The keyboard is not touched by [pad].
+    EXPECT_EQ(action(s, "jump").keys, std::vector<K::Key>{K::S});
+  }
+}
+
+TEST(KeyBindings, ThePlayersKeysBecomeTheGamesOwn) {
+  const SettingsFile s = applied("[keys]\njump = Space LControl\nthrust = S\n[pad]\njump = 4\n");
+  struct Case {
+    std::vector<K::Key> physical;
+    std::vector<K::Key> game;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{K::Space}, {K::S}},
+      {{K::LControl}, {K::S}},
+      {{K::S}, {K::A}},
+      {{K::A}, {}},  // A is nobody's now
+      {{K::Escape, K::Left}, {K::Escape, K::Left}},
+      {{K::Space, K::S, K::Down}, {K::S, K::A, K::Down}},
+  };
+  for (const Case& c : cases) {
+    KeyState physical;
+    KeyState game;
+    for (K::Key k : c.physical) {
+      physical.set(k);
+    }
+    for (K::Key k : c.game) {
+      game.set(k);
+    }
+    EXPECT_EQ(s.bindings.gameKeys(physical), game);
+  }
+  const Gamepad::ButtonKeys buttons = s.bindings.padKeys();
+  EXPECT_EQ(buttons[4], K::S);
+  EXPECT_EQ(buttons[0], K::Unknown);
+  EXPECT_EQ(buttons[2], K::A);
+  EXPECT_TRUE(s.bindings.binds(K::LControl));
+  EXPECT_FALSE(s.bindings.binds(K::A));
+  // The defaults read exactly the game's keys, as before there were settings.
+  EXPECT_EQ(KeyBindings().physicalKeys(),
+            (std::vector<K::Key>{K::Escape, K::Left, K::Right, K::Down, K::S, K::A, K::Enter}));
+  EXPECT_EQ(KeyBindings().padKeys(), Gamepad::standardButtons());
+}
+
+TEST(SettingsFile, TheFileAsTheSystemHandsItOver) {
+  const ScratchDir scratch;
+  const std::filesystem::path path = scratch.path / "settings.ini";
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    const char* report;  // empty: none
+    bool read;           // the file's lines count
+  };
+  const Case cases[] = {
+      {"missing: the defaults, silently", [](const std::filesystem::path&) {}, "", false},
+      {"a good file", [](const std::filesystem::path& p) { writeFile(p, "[keys]\njump = Q\n"); },
+       "", true},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+       "cannot be read (it is a folder)", false},
+      {"a named pipe, which must not block",
+       [](const std::filesystem::path& p) { mkfifo(p.c_str(), 0600); },
+       "cannot be read (it is not a regular file)", false},
+      {"a symbolic link to itself",
+       [](const std::filesystem::path& p) { std::filesystem::create_symlink(p, p); },
+       "cannot be read (Too many levels of symbolic links)", false},
+      {"10 MB of noise",
+       [](const std::filesystem::path& p) {
+         std::string noise(10 * 1000 * 1000, '\0');
+         unsigned x = 1;
+         for (char& c : noise) {
+           x = x * 1103515245u + 12345u;
+           c = static_cast<char>(x >> 24);
+         }
+         writeFile(p, noise);
+       },
+       "cannot be read (it is larger than 64 KiB)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(path);
+    c.make(path);
+    SettingsFile s;
+    s.load(path.string());
+    const std::string report = c.report;
+    if (report.empty()) {
+      EXPECT_TRUE(s.problems.empty()) << joined(s.problems);
+    } else {
+      ASSERT_EQ(s.problems.size(), 1u) << joined(s.problems);
+      EXPECT_EQ(s.problems[0].rfind(path.string() + ": ", 0), 0u) << s.problems[0];
+      EXPECT_NE(s.problems[0].find(report), std::string::npos) << s.problems[0];
+    }
+    EXPECT_EQ(action(s, "jump").keys, std::vector<K::Key>{c.read ? K::Q : K::S});
+  }
+
+  if (geteuid() != 0) {
+    writeFile(path, "[keys]\njump = Q\n");
+    chmod(path.c_str(), 0);
+    SettingsFile s;
+    s.load(path.string());
+    ASSERT_EQ(s.problems.size(), 1u);
+    EXPECT_NE(s.problems[0].find("Permission denied"), std::string::npos) << s.problems[0];
+  }
+}
+
+TEST(SettingsFile, NoiseUnderTheLimitIsReportedLineByLineUpToABound) {
+  std::string noise = "[keys]\n";
+  for (int i = 0; i < 500; ++i) {
+    noise += "\x01\xfe garbage " + std::to_string(i) + "\n";
+  }
+  noise += "jump = Q\n";
+  const SettingsFile s = applied(noise);
+  ASSERT_EQ(s.problems.size(), SettingsFile::kMaxProblems + 1);
+  EXPECT_NE(s.problems[0].find("settings.ini:2: \"?? garbage 0\" is not a line"), std::string::npos)
+      << s.problems[0];
+  EXPECT_EQ(s.problems.back(), "settings.ini: 480 more problems not shown");
+  EXPECT_EQ(action(s, "jump").keys, std::vector<K::Key>{K::Q});
+}
+
+TEST(XdgPaths, TheBaseFolders) {
+  struct Case {
+    const char* name;
+    const char* home;
+    const char* config;
+    const char* state;
+    const char* settingsFile;
+    const char* stateFile;
+  };
+  const Case cases[] = {
+      {"the variables", "/h", "/c", "/s", "/c/ostrevanne/settings.ini", "/s/ostrevanne/state.ini"},
+      {"unset: under HOME", "/h", nullptr, nullptr, "/h/.config/ostrevanne/settings.ini",
+       "/h/.local/state/ostrevanne/state.ini"},
+      {"empty: under HOME", "/h", "", "", "/h/.config/ostrevanne/settings.ini",
+       "/h/.local/state/ostrevanne/state.ini"},
+      {"relative: ignored", "/h", "c", "./s", "/h/.config/ostrevanne/settings.ini",
+       "/h/.local/state/ostrevanne/state.ini"},
+      {"a trailing slash", "/h/", "/c/", nullptr, "/c/ostrevanne/settings.ini",
+       "/h/.local/state/ostrevanne/state.ini"},
+      {"no HOME and no variables: no file", nullptr, nullptr, nullptr, "", ""},
+      {"a relative HOME is no HOME", "h", nullptr, "/s", "", "/s/ostrevanne/state.ini"},
+  };
+  const auto put = [](const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  // The test program's own fresh folders, put back afterwards.
+  std::vector<std::pair<const char*, std::string>> before;
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+    before.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("HOME", c.home);
+    put("XDG_CONFIG_HOME", c.config);
+    put("XDG_STATE_HOME", c.state);
+    EXPECT_EQ(XdgPaths::settingsFile(), c.settingsFile);
+    EXPECT_EQ(XdgPaths::stateFile(), c.stateFile);
+  }
+  for (const auto& [name, value] : before) {
+    put(name, value.c_str());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// What the game remembers: the state file read back as written, only what differs from
+// the defaults written, a file that is not the game's read as the defaults, the window
+// shrunk to the screen, and the volume keys.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "ReplayRun.h"
+#include "platform/StateFile.h"
+#include "platform/Volume.h"
+#include "session/MusicLog.h"
+
+namespace {
+
+StateFile readText(const std::string& text) {
+  IniFile file;
+  file.parse(text);
+  StateFile state;
+  state.apply("state.ini", file);
+  return state;
+}
+
+TEST(StateFile, ReadsBackWhatItWrites) {
+  struct Case {
+    const char* name;
+    void (*set)(StateFile&);
+    const char* body;  // the text after the comment line
+  };
+  const Case cases[] = {
+      {"the defaults: nothing", [](StateFile&) {}, ""},
+      {"full screen", [](StateFile& s) { s.fullScreen = true; }, "[window]\nfullscreen = true\n"},
+      {"a size",
+       [](StateFile& s) {
+         s.windowSize = {768, 720};
+       },
+       "[window]\nwidth = 768\nheight = 720\n"},
+      {"one side of the size changed: both written", [](StateFile& s) { s.windowSize.x = 600; },
+       "[window]\nwidth = 600\nheight = 480\n"},
+      {"the volume", [](StateFile& s) { s.volume = 0; }, "[music]\nvolume = 0\n"},
+      {"muted", [](StateFile& s) { s.muted = true; }, "[music]\nmuted = true\n"},
+      {"everything",
+       [](StateFile& s) {
+         s.fullScreen = true, s.windowSize = {300, 200}, s.volume = 40, s.muted = true;
+       },
+       "[window]\nfullscreen = true\nwidth = 300\nheight = 200\n[music]\nvolume = 40\nmuted = "
+       "true\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateFile written;
+    c.set(written);
+    const std::string text = written.text();
+    ASSERT_EQ(text.substr(0, 1), "#");
+    EXPECT_EQ(text.substr(text.find('\n') + 1), c.body);
+    const StateFile read = readText(text);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.fullScreen, written.fullScreen);
+    EXPECT_EQ(read.windowSize, written.windowSize);
+    EXPECT_EQ(read.volume, written.volume);
+    EXPECT_EQ(read.muted, written.muted);
+  }
+}
+
+TEST(StateFile, AFileNotTheGamesIsTheDefaults) {
+  const char* const texts[] = {
+      "[window]\nwidth = 768\nheight = 720\nwhat\n",
+      "[window]\nwidth = 768\nheight = -1\n",
+      "[window]\nwidth = 0\n",
+      "[window]\nwidth = 16385\n",
+      "[window]\nfullscreen = yes please\n",
+      "[music]\nvolume = 101\n",
+      "[music]\nvolume = 7.5\n",
+      "[music]\nloud = true\n",
+      "[sound]\nvolume = 10\n",
+      "width = 768\n",
+      "\x7f"
+      "ELF\x02\x01\x01\n\x03\x00>\x00",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const StateFile s = readText(text);
+    EXPECT_NE(s.problem.find("state.ini:"), std::string::npos);
+    EXPECT_NE(s.problem.find("using the defaults, and the file is replaced"), std::string::npos)
+        << s.problem;
+    EXPECT_EQ(s.windowSize, sf::Vector2u(512, 480));
+    EXPECT_FALSE(s.fullScreen);
+    EXPECT_EQ(s.volume, 100);
+  }
+}
+
+TEST(StateFile, SavesAtomicallyAndMakesItsFolder) {
+  const ScratchDir scratch;
+  const std::string path = (scratch.path / "state" / "ostrevanne" / "state.ini").string();
+  StateFile first;
+  first.volume = 30;
+  ASSERT_TRUE(first.save(path)) << first.error;
+  EXPECT_EQ(readFile(path), first.text());
+  struct stat folder {};
+  ASSERT_EQ(stat((scratch.path / "state").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+
+  StateFile loaded;
+  loaded.load(path);
+  EXPECT_EQ(loaded.volume, 30);
+  // Nothing is left beside it.
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(scratch.path / "state" / "ostrevanne"),
+                    std::filesystem::directory_iterator()),
+      1);
+
+  // A state file that cannot be read, replaced whole by the next save.
+  writeFile(path, std::string(100000, 'x'));
+  StateFile garbage;
+  garbage.load(path);
+  EXPECT_NE(garbage.problem.find("cannot be read"), std::string::npos) << garbage.problem;
+  EXPECT_TRUE(garbage.save(path)) << garbage.error;
+  EXPECT_EQ(readFile(path), StateFile().text());
+
+  // Where the folder cannot be made: false, and a reason.
+  writeFile(scratch.path / "file", "");
+  StateFile blocked;
+  EXPECT_FALSE(blocked.save((scratch.path / "file" / "ostrevanne" / "state.ini").string()));
+  EXPECT_NE(blocked.error.find("cannot make"), std::string::npos) << blocked.error;
+}
+
+TEST(StateFile, ShrunkToFitTheScreen) {
+  struct Case {
+    sf::Vector2u size, screen, fitted;
+  };
+  const Case cases[] = {
+      {{512, 480}, {1024, 768}, {512, 480}},
+      {{1024, 768}, {1024, 768}, {1024, 768}},  // the screen itself fits
+      {{5000, 5000}, {1024, 768}, {768, 720}},
+      {{1025, 100}, {1024, 768}, {768, 720}},
+      {{3000, 2000}, {1920, 1080}, {1024, 960}},
+      {{800, 600}, {200, 200}, {256, 240}},  // never below the world's own size
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StateFile::shrunkToFit(c.size, c.screen), c.fitted)
+        << c.size.x << "x" << c.size.y << " on " << c.screen.x << "x" << c.screen.y;
+  }
+}
+
+TEST(Volume, KeysStepMuteAndStop) {
+  using K = sf::Keyboard;
+  struct Case {
+    const char* name;
+    int level;
+    bool muted;
+    std::vector<K::Key> presses;
+    int endLevel;
+    bool endMuted;
+    float gain;
+  };
+  const Case cases[] = {
+      {"down a step", 100, false, {K::Hyphen}, 90, false, 90},
+      {"up a step", 50, false, {K::Equal}, 60, false, 60},
+      {"not past 100", 100, false, {K::Equal, K::Equal}, 100, false, 100},
+      {"not under 0", 10, false, {K::Hyphen, K::Hyphen, K::Hyphen}, 0, false, 0},
+      {"mute", 70, false, {K::M}, 70, true, 0},
+      {"unmute: the level as it was", 70, true, {K::M}, 70, false, 70},
+      {"a step while muted stays muted", 70, true, {K::Hyphen}, 60, true, 0},
+      {"other keys: nothing", 70, false, {K::A, K::S, K::Add, K::Subtract}, 70, false, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Volume v;
+    v.level = c.level;
+    v.muted = c.muted;
+    for (const K::Key key : c.presses) {
+      v.press(key);
+    }
+    EXPECT_EQ(v.level, c.endLevel);
+    EXPECT_EQ(v.muted, c.endMuted);
+    EXPECT_EQ(v.gain(), c.gain);
+  }
+}
+
+TEST(Volume, ReachesTheMusicButNotTheTrace) {
+  MusicLog inner;
+  MusicLog log(&inner);
+  log.setVolume(40);
+  EXPECT_EQ(inner.volume, 40);
+  EXPECT_TRUE(log.calls.empty());
+  EXPECT_TRUE(inner.calls.empty());
+}
+
+}  // namespace
