@@ -37,6 +37,9 @@ class SessionLog {
   bool finish();
   // Closes and removes the files opened so far, for a session that never started.
   void discard();
+  // Writes out what is pending now, as at every half second (a pause, where no pass comes
+  // to flush, calls it).
+  void flush();
 
   std::FILE* recording = nullptr;
   std::FILE* trace = nullptr;
@@ -46,7 +49,6 @@ class SessionLog {
 
  private:
   void writeRun();
-  void flush();
 
   Trace records;
   std::uint64_t tick = 0;

@@ -6,10 +6,13 @@
 #include "platform/DisplayConnection.h"
 #include "platform/GameWindow.h"
 #include "platform/KeyboardLayout.h"
+#include "platform/LiveFrame.h"
 #include "platform/LiveKeys.h"
 #include "platform/LiveMusic.h"
 #include "session/MusicLog.h"
 #include "platform/Options.h"
+#include "platform/PauseScreen.h"
+#include "platform/PauseState.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
@@ -104,13 +107,37 @@ int main(int argc, char** argv) {
     replay.emplace(script, player);
   }
 
+  // The window's own keys, which the game never sees: they act between passes.
+  LiveFrame frame(window);
+  PauseState pause;
+  PauseScreen pauseScreen;
+  bool wasPaused = false;
+  frame.watch = [&](const sf::Event& event) {
+    // A pause may start after this pass: its frame is the one shown while paused.
+    if (pause.see(event, window.focused) && !wasPaused) {
+      frame.keepFrame = true;
+    }
+  };
+
   // The live side of every seam, chosen here.
-  Shell shell(window, replay ? static_cast<KeySource&>(*replay) : player, music);
+  Shell shell(frame, replay ? static_cast<KeySource&>(*replay) : player, music);
   while (window.isOpen() && !(replay && replay->finished())) {
-    const Level* ran = shell.levels[shell.currentIndex];
-    music.calls.clear();
-    shell.pass();
-    session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
+    if (pause.paused) {
+      pauseScreen.show(frame);
+    } else {
+      const Level* ran = shell.levels[shell.currentIndex];
+      music.calls.clear();
+      shell.pass();
+      session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
+    }
+    pause.settle(window.focused);
+    if (pause.paused != wasPaused) {
+      wasPaused = pause.paused;
+      pauseScreen.follow(pause.paused, window, liveMusic);
+      if (pause.paused) {
+        session.flush();
+      }
+    }
   }
   if (!session.finish()) {
     std::cerr << "ostrevanne: " << session.error << "\n";
