@@ -1,5 +1,8 @@
 #include "platform/LiveFrame.h"
 
+#include <algorithm>
+
+#include "platform/Screenshot.h"
 #include "shell/World.h"
 
 bool LiveFrame::pollEvent(sf::Event& event) {
@@ -34,4 +37,10 @@ void LiveFrame::display() {
     hasKept = kept.getSize().x == World::kWidth;
     keptScale = 1;
   }
+}
+
+sf::Image LiveFrame::keptPicture() const {
+  const float scale = GameWindow::fit(window.getSize()).scale;
+  return Screenshot::rescaled(kept.copyToImage(), keptScale,
+                              std::max(1u, static_cast<unsigned>(scale)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <functional>
 
@@ -21,6 +22,8 @@ class LiveFrame : public FrameTarget {
   void setView(const sf::View& view) override { window.setView(view); }
   // Presents the frame, first keeping it when keepFrame is set.
   void display() override;
+  // The kept frame at the window's scale now (a whole one, at least 1).
+  sf::Image keptPicture() const;
 
   GameWindow& window;
   std::function<void(const sf::Event&)> watch;

@@ -13,6 +13,7 @@
 #include "platform/Options.h"
 #include "platform/PauseScreen.h"
 #include "platform/PauseState.h"
+#include "platform/Screenshot.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
@@ -111,10 +112,13 @@ int main(int argc, char** argv) {
   LiveFrame frame(window);
   PauseState pause;
   PauseScreen pauseScreen;
+  Screenshot screenshot;
   bool wasPaused = false;
   frame.watch = [&](const sf::Event& event) {
-    // A pause may start after this pass: its frame is the one shown while paused.
-    if (pause.see(event, window.focused) && !wasPaused) {
+    // A pause may start after this pass, and a screenshot is of it: its frame is kept.
+    // While paused, the frame shown is kept already.
+    const bool pausing = pause.see(event, window.focused);
+    if ((screenshot.see(event) || pausing) && !wasPaused) {
       frame.keepFrame = true;
     }
   };
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
       shell.pass();
       session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
     }
+    screenshot.take(frame);
     pause.settle(window.focused);
     if (pause.paused != wasPaused) {
       wasPaused = pause.paused;
