@@ -9,16 +9,17 @@
 #include "platform/LiveFrame.h"
 #include "platform/LiveKeys.h"
 #include "platform/LiveMusic.h"
-#include "session/MusicLog.h"
 #include "platform/Options.h"
 #include "platform/PauseScreen.h"
 #include "platform/PauseState.h"
 #include "platform/Screenshot.h"
+#include "platform/StandardStreams.h"
+#include "platform/WindowManners.h"
+#include "session/MusicLog.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
 #include "shell/Shell.h"
-#include "platform/StandardStreams.h"
 #include "shell/World.h"
 
 namespace {
@@ -94,9 +95,9 @@ int main(int argc, char** argv) {
 
   GameWindow window;
   const unsigned scale = options.scale;
-  const sf::Vector2u size =
-      scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
-                 : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
+  const sf::Vector2u size = scale == 0
+                                ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
+                                : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   if (!window.open(size, options.fullScreen)) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
   PauseState pause;
   PauseScreen pauseScreen;
   Screenshot screenshot;
+  WindowManners manners(display.display);
   bool wasPaused = false;
   frame.watch = [&](const sf::Event& event) {
     // A pause may start after this pass, and a screenshot is of it: its frame is kept.
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
   // The live side of every seam, chosen here.
   Shell shell(frame, replay ? static_cast<KeySource&>(*replay) : player, music);
   while (window.isOpen() && !(replay && replay->finished())) {
+    manners.dress(window);
     if (pause.paused) {
       pauseScreen.show(frame);
     } else {
