@@ -9,17 +9,17 @@
 #include "platform/LiveFrame.h"
 #include "platform/LiveKeys.h"
 #include "platform/LiveMusic.h"
+#include "session/MusicLog.h"
 #include "platform/Options.h"
 #include "platform/PauseScreen.h"
 #include "platform/PauseState.h"
 #include "platform/Screenshot.h"
-#include "platform/StandardStreams.h"
-#include "platform/WindowManners.h"
-#include "session/MusicLog.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
 #include "shell/Shell.h"
+#include "platform/StandardStreams.h"
+#include "platform/WindowManners.h"
 #include "shell/World.h"
 
 namespace {
@@ -95,9 +95,9 @@ int main(int argc, char** argv) {
 
   GameWindow window;
   const unsigned scale = options.scale;
-  const sf::Vector2u size = scale == 0
-                                ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
-                                : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
+  const sf::Vector2u size =
+      scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
+                 : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   if (!window.open(size, options.fullScreen)) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;
