@@ -13,6 +13,7 @@
 #include "platform/Options.h"
 #include "platform/PauseScreen.h"
 #include "platform/PauseState.h"
+#include "platform/ScreensaverHold.h"
 #include "platform/Screenshot.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
@@ -115,10 +116,12 @@ int main(int argc, char** argv) {
   PauseScreen pauseScreen;
   Screenshot screenshot;
   WindowManners manners(display.display);
+  ScreensaverHold screensaver(display.display);
   bool wasPaused = false;
   frame.watch = [&](const sf::Event& event) {
     // A pause may start after this pass, and a screenshot is of it: its frame is kept.
     // While paused, the frame shown is kept already.
+    screensaver.see(event);
     const bool pausing = pause.see(event, window.focused);
     if ((screenshot.see(event) || pausing) && !wasPaused) {
       frame.keepFrame = true;
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
         session.flush();
       }
     }
+    screensaver.update(pause.paused, ScreensaverHold::Clock::now());
   }
   if (!session.finish()) {
     std::cerr << "ostrevanne: " << session.error << "\n";
