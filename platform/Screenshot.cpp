@@ -41,7 +41,7 @@ std::string configFolder(const std::string& home) {
 
 bool Screenshot::see(const sf::Event& event) {
   if (event.type == sf::Event::KeyPressed && event.key.code == key) {
-    wanted = true;
+    ++wanted;
     return true;
   }
   return false;
@@ -163,13 +163,17 @@ std::string Screenshot::save(const sf::Image& picture, const std::string& dir, s
 }
 
 void Screenshot::take(const LiveFrame& frame) {
-  if (!wanted || frame.keepFrame) {
+  if (wanted == 0 || frame.keepFrame) {
     return;
   }
-  wanted = false;
+  const unsigned presses = wanted;
+  wanted = 0;
   if (!frame.hasKept) {
     std::cerr << "ostrevanne: no picture to save yet\n";
     return;
   }
-  std::cerr << save(frame.keptPicture(), folder(), std::time(nullptr)) << "\n";
+  const sf::Image picture = frame.keptPicture();
+  for (unsigned n = 0; n < presses; ++n) {
+    std::cerr << save(picture, folder(), std::time(nullptr)) << "\n";
+  }
 }

@@ -31,9 +31,9 @@ class Screenshot {
   // print.
   static std::string save(const sf::Image& picture, const std::string& dir, std::time_t when);
 
-  // Once the frame asked for is kept: saves it, and prints the line.
+  // Once the frame asked for is kept: saves it for each press, and prints the lines.
   void take(const LiveFrame& frame);
 
   sf::Keyboard::Key key = sf::Keyboard::F12;
-  bool wanted = false;  // asked for, and not yet taken
+  unsigned wanted = 0;  // presses not yet taken: each makes a file
 };
