@@ -173,6 +173,7 @@ running "$work/replay.trace"
 press Escape
 wait_exit 10
 [ "$status" = 0 ] || fail "--replay ended with status $status"
+no_reports "$work/game.err"
 
 # --- screenshots: names and folders --------------------------------------------------------
 note "F12 twice at once: two files; a folder named by user-dirs.dirs; an unusable one"
@@ -245,6 +246,7 @@ sleep 5
 world_shown || fail "the screen blanked after the resume"
 press Escape
 wait_exit 10
+no_reports "$work/game.err"
 xset s off
 
 # --- the session bus ---------------------------------------------------------------------
@@ -295,5 +297,6 @@ calls_are "$inhibit" "UnInhibit 1" "$inhibit"
 press Escape
 wait_exit 10
 [ "$status" = 0 ] || fail "the game on the bus ended with status $status"
+no_reports "$work/game.err"
 calls_are "$inhibit" "UnInhibit 1" "$inhibit" "UnInhibit 2"
 note "ok"
