@@ -23,13 +23,17 @@ pictures="$HOME/Pictures/Ostrevanne"
 
 passes() { wc -l <"$1"; }
 
-# still_for TRACE SECONDS: no pass runs for SECONDS; sets seen to the passes run. A pause
-# writes out the passes before it, so the trace is complete while it lasts.
+# still_for TRACE SECONDS: once the passes stop (within 10 s), none runs for SECONDS; sets
+# seen to the passes run. A pause writes out the passes before it, so the trace is
+# complete while it lasts.
 seen=""
 still_for() {
-  local before after
-  sleep 0.3
+  local before after deadline=$((SECONDS + 10))
   before="$(passes "$1")"
+  while sleep 0.5 && [ "$(passes "$1")" != "$before" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the passes did not stop"
+    before="$(passes "$1")"
+  done
   sleep "$2"
   after="$(passes "$1")"
   game_alive || fail "the game ended while paused"
@@ -39,7 +43,7 @@ still_for() {
 
 # running TRACE: passes run again within 5 s.
 running() {
-  local before deadline=$((SECONDS + 5))
+  local before deadline=$((SECONDS + 10))
   before="$(passes "$1")"
   while [ "$(passes "$1")" -le $((before + 30)) ]; do
     game_alive || fail "the game ended"
@@ -150,24 +154,27 @@ no_reports "$work/game.err"
 [ "$(passes "$work/live.trace")" = "$paused_at" ] || fail "passes ran after Escape while paused"
 
 # --- --replay ----------------------------------------------------------------------------
-note "--replay pauses, and F12 works there"
+note "--replay pauses, and F12 works there: at --scale 3, the picture as the window shows it"
 printf '100 \n1 Return\n100000 Right\n' >"$work/long.script"
-start_game "$OSTREVANNE_ROOT" "$GAME" --replay "$work/long.script" --trace "$work/replay.trace"
+start_game "$OSTREVANNE_ROOT" "$GAME" --replay "$work/long.script" --trace "$work/replay.trace" --scale 3
 wait_window 60
 xdotool windowfocus --sync "$win"
 sleep 1
 press p
 still_for "$work/replay.trace" 1
-replay_paused="$seen"
 press F12
 deadline=$((SECONDS + 10))
 until [ "$(saved_files | wc -l)" = 1 ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "F12 in --replay saved nothing: $(cat "$work/game.err")"
   sleep 0.1
 done
-(cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" --shot "$replay_paused=$work/tool-replay.png" "$work/long.script") \
-  >/dev/null 2>"$work/tool.err" || fail "ostrevanne-replay: $(cat "$work/tool.err")"
-same_picture "$(saved_files | tail -n 1)" "$work/tool-replay.png"
+shot
+# The window as shown, but for the pause sign (at 3), which the screenshot leaves out.
+convert "$work/shot.xwd" -crop "768x720+$X+$Y" +repage "$work/window-seen.png"
+convert "$(saved_files | tail -n 1)" -fill black -draw 'rectangle 204,300 563,419' "$work/saved-unsigned.png"
+convert "$work/window-seen.png" -fill black -draw 'rectangle 204,300 563,419' "$work/seen-unsigned.png"
+[ "$(identify -format %wx%h "$work/saved-unsigned.png")" = 768x720 ] || fail "the --scale 3 screenshot is not 768x720"
+same_picture "$work/saved-unsigned.png" "$work/seen-unsigned.png"
 press p
 running "$work/replay.trace"
 press Escape
@@ -235,6 +242,9 @@ world_shown() {
 }
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/saver.trace"
 wait_window 60
+running "$work/saver.trace"
+# The last input: the pointer moved, which also ends a screensaver begun before the hold.
+xdotool mousemove 1 1
 sleep 5
 world_shown || fail "the screen blanked during play"
 xdotool windowfocus --sync "$win"

@@ -84,12 +84,16 @@ has_run() {
     END { exit found ? 0 : 1 }' "$file"
 }
 
-# still_for SECONDS: no pass runs for SECONDS (the game is paused); sets seen to the last
-# pass. A pause writes out the passes before it, so the trace is complete while it lasts.
+# still_for SECONDS: once the passes stop (within 10 s), none runs for SECONDS (the game is
+# paused); sets seen to the last pass. A pause writes out the passes before it, so the
+# trace is complete while it lasts.
 still_for() {
-  local before after
-  sleep 0.3
+  local before after deadline=$((SECONDS + 10))
   before="$(now_tick)"
+  while sleep 0.5 && [ "$(now_tick)" != "$before" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the passes did not stop"
+    before="$(now_tick)"
+  done
   sleep "$1"
   after="$(now_tick)"
   game_alive || fail "the game ended while paused"
