@@ -56,8 +56,8 @@ running() {
 # at WORLD_X, WORLD_Y (the world's top-left corner on the screen).
 sign_at() {
   local scale="$1" left top size differing
-  left=$((WORLD_X + (256 - 120) / 2 * scale))
-  top=$((WORLD_Y + (240 - 40) / 2 * scale))
+  left=$((WORLD_X + (256 - 120) * scale / 2))
+  top=$((WORLD_Y + (240 - 40) * scale / 2))
   size="$((120 * scale))x$((40 * scale))"
   convert "$work/shot.xwd" -crop "$size+$left+$top" +repage "$work/sign-seen.png"
   convert "$OSTREVANNE_ROOT/img/paused.png" -scale "$((100 * scale))%" "$work/sign-made.png"
