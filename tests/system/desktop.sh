@@ -120,10 +120,12 @@ press F11
 wait_geometry 20 512 480
 sleep 0.5
 [ "$("$POINTER")" = shown ] || fail "no pointer over the window"
-xprop -id "$win" _NET_WM_BYPASS_COMPOSITOR | grep -q 'not found' ||
-  fail "the window keeps the compositor bypass: $(xprop -id "$win" _NET_WM_BYPASS_COMPOSITOR)"
-xprop -id "$win" _NET_WM_ICON | head -n 1 | grep -q 'Icon (64 x 64)' ||
-  fail "the window has no 64x64 icon: $(xprop -id "$win" _NET_WM_ICON | head -c 200)"
+# Read whole: a reader that stops early would end xprop with SIGPIPE.
+bypass="$(xprop -id "$win" _NET_WM_BYPASS_COMPOSITOR)"
+[[ "$bypass" == *"not found"* ]] || fail "the window keeps the compositor bypass: $bypass"
+icon="$(xprop -id "$win" _NET_WM_ICON)"
+[[ "$icon" == "_NET_WM_ICON(CARDINAL) = "*"Icon (64 x 64):"* ]] ||
+  fail "the window has no 64x64 icon: ${icon:0:200}"
 shot
 WORLD_X="$X" WORLD_Y="$Y"
 sign_at 2
