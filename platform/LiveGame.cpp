@@ -61,14 +61,41 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
   if (script) {
     replay.emplace(*script, *player);
   }
+  frame.emplace(*window);
+  manners.emplace(display.display);
+  screensaver.emplace(display.display);
+  frame->watch = [this](const sf::Event& event) {
+    // A pause may start after this pass, and a screenshot is of it: its frame is kept.
+    // While paused, the frame shown is kept already.
+    screensaver->see(event);
+    const bool pausing = pause.see(event, window->focused);
+    if ((screenshot.see(event) || pausing) && !wasPaused) {
+      frame->keepFrame = true;
+    }
+  };
   shell =
-      std::make_unique<Shell>(*window, replay ? static_cast<KeySource&>(*replay) : *player, music);
-  runner.emplace(*shell, music, *window);
+      std::make_unique<Shell>(*frame, replay ? static_cast<KeySource&>(*replay) : *player, music);
+  runner.emplace(*shell, music, *frame);
   return true;
 }
 
-const PassRecord& LiveGame::pass() {
-  const PassRecord& record = runner->pass();
+const PassRecord* LiveGame::step() {
+  manners->dress(*window);
+  const PassRecord* record = nullptr;
+  if (pause.paused) {
+    pauseScreen.show(*frame);
+  } else {
+    record = &runner->pass();
+  }
+  screenshot.take(*frame);
+  pause.settle(window->focused);
+  pauseBegan = false;
+  if (pause.paused != wasPaused) {
+    wasPaused = pause.paused;
+    pauseScreen.follow(pause.paused, *window, *liveMusic);
+    pauseBegan = pause.paused;
+  }
+  screensaver->update(pause.paused, ScreensaverHold::Clock::now());
   // The volume keys, unless the player gave them to an action.
   for (const sf::Keyboard::Key key : window->pressed) {
     if (!bindings.binds(key) && volume.press(key)) {

@@ -9,10 +9,16 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/LiveKeys.h"
 #include "platform/KeyBindings.h"
+#include "platform/LiveFrame.h"
 #include "platform/LiveMusic.h"
+#include "platform/PauseScreen.h"
+#include "platform/PauseState.h"
+#include "platform/ScreensaverHold.h"
+#include "platform/Screenshot.h"
 #include "platform/SettingsFile.h"
 #include "platform/StateFile.h"
 #include "platform/Volume.h"
+#include "platform/WindowManners.h"
 #include "session/MusicLog.h"
 #include "session/PassRecord.h"
 #include "session/PassRunner.h"
@@ -39,8 +45,10 @@ class LiveGame {
   bool running() const { return window->isOpen() && !(replay && replay->finished()); }
   // Ends the game as the close button does: the next pass runs on a closed window.
   void close() { window->close(); }
-  // One pass, then the volume keys pressed in it.
-  const PassRecord& pass();
+  // One step of the loop: a pass, unless the game is paused (then the pause picture, and
+  // no pass: nullptr); then what the window's own keys ask between passes (pause,
+  // screenshot, volume), the window's dressing and the screensaver's hold.
+  const PassRecord* step();
   // What the next run starts with: the window and the volume as they are now.
   void remember(StateFile& state) const;
 
@@ -50,6 +58,7 @@ class LiveGame {
   std::optional<LiveMusic> liveMusic;
   MusicLog music;
   std::optional<GameWindow> window;
+  std::optional<LiveFrame> frame;  // the window as the shell sees it
   std::optional<KeyboardLayout> layout;
   KeyBindings bindings;
   std::optional<LiveKeys> player;
@@ -57,5 +66,13 @@ class LiveGame {
   std::unique_ptr<Shell> shell;
   Volume volume;
   std::optional<PassRunner> runner;
+  // The window's own keys, which the game never sees: they act between passes.
+  PauseState pause;
+  PauseScreen pauseScreen;
+  Screenshot screenshot;
+  std::optional<WindowManners> manners;
+  std::optional<ScreensaverHold> screensaver;
+  bool wasPaused = false;
+  bool pauseBegan = false;  // the last step began a pause
   std::string error;
 };

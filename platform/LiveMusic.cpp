@@ -52,3 +52,17 @@ void LiveMusic::setPlayingOffset(sf::Time offset) {
     music->setPlayingOffset(offset);
   }
 }
+
+void LiveMusic::hold() {
+  if (music && music->getStatus() == sf::Music::Playing) {
+    music->pause();
+    held = true;
+  }
+}
+
+void LiveMusic::release() {
+  if (held) {
+    held = false;
+    music->play();
+  }
+}

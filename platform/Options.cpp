@@ -20,7 +20,8 @@ std::string Options::usage() {
          "  --version       show the version and exit\n"
          "\n"
          "Paths are taken from the folder the game was started in. Keys: Return leaves the\n"
-         "title screen, Left and Right walk, S jumps, A thrusts, Down crouches, Escape quits.\n";
+         "title screen, Left and Right walk, S jumps, A thrusts, Down crouches, Escape quits;\n"
+         "P pauses and resumes, F12 saves a screenshot.\n";
 }
 
 unsigned Options::fittingScale(unsigned asked, unsigned width, unsigned height) {

@@ -99,7 +99,13 @@ int main(int argc, char** argv) {
       // The pass then runs as one that saw the close button.
       game.close();
     }
-    session.pass(game.pass(), *game.shell);
+    if (const PassRecord* record = game.step()) {
+      session.pass(*record, *game.shell);
+    }
+    if (game.pauseBegan) {
+      // No pass comes to flush while paused.
+      session.flush();
+    }
   }
   game.remember(state);
   if (!state.save(statePath)) {

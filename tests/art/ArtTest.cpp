@@ -106,6 +106,7 @@ const PictureCase pictureCases[] = {
     {"img/cliff.png", 256, 256, 240, 240, false},
     {"img/logo.png", 256, 256, 240, 240, true},
     {"img/blank.png", 1, 16, 1, 16, false},
+    {"img/paused.png", 120, 120, 40, 40, true},
     {"icons/ostrevanne-64.png", 64, 64, 64, 64, false},
     {"icons/ostrevanne-256.png", 256, 256, 256, 256, false},
 };

@@ -170,3 +170,57 @@ TEST(MusicRestart, PlaysOnFromTheLoopStartAfterStopOffsetPlay) {
   ASSERT_LT(i, tones.size());
   EXPECT_EQ(tones[i], 2);
 }
+
+// A pause holds the music where it is (sf::Music::pause, not stop, which would rewind) and
+// the resume goes on from there: 0.4 s of 440 Hz, then 2500 Hz, with a hold 0.25 s in.
+TEST(MusicHold, WaitsSilentAndGoesOnFromWhereItWas) {
+  const std::string piece = RECORD_DIR "/hold-piece.ogg";
+  const std::string recording = RECORD_DIR "/restart-heard.wav";
+  {
+    std::vector<std::int16_t> samples(kRate);
+    double phase = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      phase += 2.0 * kPi * (i < kRate * 4 / 10 ? 440.0 : 2500.0) / kRate;
+      samples[i] = static_cast<std::int16_t>(12000.0 * std::sin(phase));
+    }
+    sf::OutputSoundFile file;
+    ASSERT_TRUE(file.openFromFile(piece, kRate, 1));
+    file.write(samples.data(), samples.size());
+  }
+  std::remove(recording.c_str());
+  {
+    LiveMusic music;
+    ASSERT_FALSE(music.silent()) << "the wave driver gives a sound device";
+    music.openFromFile(piece);
+    music.play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    music.hold();
+    EXPECT_EQ(music.music->getStatus(), sf::Music::Paused);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    music.release();
+    EXPECT_EQ(music.music->getStatus(), sf::Music::Playing);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    music.stop();
+  }
+  const std::vector<float> heard = readRecording(recording);
+  ASSERT_GT(heard.size(), kRate / 2) << "nothing was recorded to " << recording;
+
+  // 10 ms windows: 0 for the hum, 1 for the high tone, -1 for silence.
+  const std::size_t window = kRate / 100;
+  std::vector<int> tones;
+  for (std::size_t from = 0; from + window <= heard.size(); from += window) {
+    const double low = power(heard, from, window, 440.0);
+    const double high = power(heard, from, window, 2500.0);
+    tones.push_back(std::max(low, high) > 1.0 ? (high > low ? 1 : 0) : -1);
+  }
+  const auto first = std::find(tones.begin(), tones.end(), 0);
+  const auto high = std::find(tones.begin(), tones.end(), 1);
+  ASSERT_NE(first, tones.end()) << "the piece was never heard";
+  ASSERT_NE(high, tones.end()) << "the piece never got past its hum";
+  // Between the start and the high tone: the hum's 0.4 s once, whatever the hold lasted
+  // (a rewind would play its first 0.25 s again), and the hold as silence.
+  const auto hum = std::count(first, high, 0);
+  const auto quiet = std::count(first, high, -1);
+  EXPECT_NEAR(static_cast<double>(hum), 40.0, 6.0) << "windows of 10 ms at 440 Hz";
+  EXPECT_GE(quiet, 35) << "windows of 10 ms of silence while held";
+}

@@ -5,7 +5,10 @@
 #     the trace's
 #   - the recording replayed by ostrevanne-replay and by ostrevanne --replay: the live trace
 #     again, line for line
-#   - keys held while another window has the focus count for nothing
+#   - P pauses and resumes on the title screen and in stage one: no pass while paused
+#   - another window taking the focus pauses the game, keys held there count for nothing,
+#     and the game stays paused when the focus comes back, until P
+#   - the session with those pauses replays to its live trace
 #   - bad --record, --trace and --replay paths and scripts: exit 2, one line on stderr
 #   - A and S at their physical places under a Cyrillic layout, as under a Latin one, and
 #     after the layout changed while playing
@@ -82,6 +85,23 @@ has_run() {
     END { exit found ? 0 : 1 }' "$file"
 }
 
+# still_for SECONDS: once the passes stop (within 10 s), none runs for SECONDS (the game is
+# paused); sets seen to the last pass. A pause writes out the passes before it, so the
+# trace is complete while it lasts.
+still_for() {
+  local before after deadline=$((SECONDS + 10))
+  before="$(now_tick)"
+  while sleep 0.5 && [ "$(now_tick)" != "$before" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the passes did not stop"
+    before="$(now_tick)"
+  done
+  sleep "$1"
+  after="$(now_tick)"
+  game_alive || fail "the game ended while paused"
+  [ "$after" = "$before" ] || fail "passes $before to $after ran while the game was paused"
+  seen="$after"
+}
+
 game_status() {
   wait_exit "$1"
   no_reports "$work/game.err"
@@ -97,6 +117,14 @@ wait_window 60
 game_win="$win"
 wait_for 30 0 '.title.titleTicks > 0'
 note "the splash is over at pass $seen"
+
+note "P pauses the title screen, and P again resumes it"
+press p
+still_for 1.5
+paused_at="$seen"
+press p
+wait_for 10 "$paused_at" '.level == 0'
+note "paused after pass $paused_at, running again"
 
 # Right is held on the title screen (where it does nothing) and on into stage one.
 key_down Right
@@ -140,6 +168,17 @@ key_up a
 key_up Down
 wait_for 10 "$seen" "$at_rest"
 
+note "P pauses stage one: A held through the pause thrusts only once it is over"
+press p
+key_down a
+still_for 1.5
+paused_at="$seen"
+[ "$(field "$paused_at" .player.attacking)" = false ] || fail "the hero thrust before the pause"
+press p
+wait_for 10 "$paused_at" '.player.attacking'
+key_up a
+wait_for 10 "$seen" "$at_rest"
+
 note "Left walks the hero away from the wall on the right; both arrows stop him"
 key_down Left
 wait_for 10 "$seen" '.player.walking and (.player.facingRight | not)'
@@ -151,7 +190,7 @@ key_up Left
 # Over 20 seconds of play before the focus moves away, and room to walk right.
 wait_for 60 1250 "$at_rest and (.player.blockedRight | not) and .player.x < 116"
 
-note "with another window focused, held Escape and Right count for nothing"
+note "another window takes the focus: the game pauses, and held Escape and Right count for nothing"
 xclock -geometry 100x100+600+0 >/dev/null 2>&1 &
 clock_pid=$!
 deadline=$((SECONDS + 20))
@@ -165,26 +204,20 @@ xdotool windowfocus --sync "$clock_win"
 [ "$(xdotool getwindowfocus)" = "$clock_win" ] || fail "xclock did not get the focus"
 key_down Right
 key_down Escape
-# The last written pass may lag the game by a flush; a second's margin covers it.
-held_from="$(($(now_tick) + 60))"
-wait_for 20 "$((held_from + 120))" 'true'
-held_to="$(now_tick)"
+still_for 2
+held_at="$seen"
 game_alive || fail "Escape held in another window ended the game"
-xs="$(records "select(.tick >= $held_from and .tick <= $held_to) |
-  [.level, .open, .player.blockedRight, .player.x]" |
-  sort -u)"
-passes="$(records "select(.tick >= $held_from and .tick <= $held_to) | .tick" | wc -l)"
-[ "$passes" -ge 100 ] || fail "only $passes passes traced while unfocused"
-[ "$(wc -l <<<"$xs")" = 1 ] && [[ "$xs" == "[1,true,false,"* ]] ||
-  fail "passes $held_from to $held_to unfocused, with Right and Escape held: $(tr '\n' ' ' <<<"$xs")"
-still_x="$(field "$held_to" .player.x)"
 key_up Escape
 key_up Right
-note "passes $held_from to $held_to: the hero stayed at x $still_x"
+still_x="$(field "$held_at" .player.x)"
+[ "$(field "$held_at" .open)" = true ] || fail "the window closed with the focus away"
 
-note "the focus back: Right walks again, Escape quits"
+note "the focus back: still paused until P; then Right walks again, Escape quits"
 xdotool windowfocus --sync "$game_win"
-back="$(now_tick)"
+still_for 1.5
+[ "$seen" = "$held_at" ] || fail "passes ran between the focus going and coming back"
+press p
+back="$held_at"
 key_down Right
 wait_for 10 "$back" ".player.x > $still_x + 8"
 key_up Right

@@ -18,6 +18,9 @@ inline constexpr int enemyCellSize = 16;
 inline constexpr int skyWidth = 256;
 inline constexpr int skyHeight = 240;
 inline constexpr int starFrameCount = 4;
+// The pause sign, in world pixels.
+inline constexpr int pausedWidth = 120;
+inline constexpr int pausedHeight = 40;
 
 sf::Image renderTile();
 sf::Image renderHeroSheet();
@@ -27,6 +30,7 @@ sf::Image renderTitle();
 sf::Image renderCliff();
 sf::Image renderLogo();
 sf::Image renderBlank();
+sf::Image renderPaused();
 sf::Image renderIcon(unsigned size);
 
 struct Picture {

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Screenshot.h"
+
+// Where F12's pictures go, what they are called, and that none is ever written over.
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct UserDirsCase {
+  const char* text;
+  const char* expected;
+};
+
+void PrintTo(const UserDirsCase& c, std::ostream* out) {
+  *out << c.text;
+}
+
+const UserDirsCase userDirsCases[] = {
+    {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/p/Bilder"},
+    {"# a comment\nXDG_MUSIC_DIR=\"$HOME/Music\"\n  XDG_PICTURES_DIR=\"/srv/shots\"\r\n",
+     "/srv/shots"},
+    {"XDG_PICTURES_DIR=\"$HOME\"\n", "/home/p"},
+    // Neither $HOME nor absolute, unquoted, another variable: not a folder xdg-user-dirs
+    // would write, so the default stands.
+    {"XDG_PICTURES_DIR=\"Pictures\"\n", ""},
+    {"XDG_PICTURES_DIR=$HOME/Pictures\n", ""},
+    {"XDG_PICTURES_DIR=\"$HOMEWARD/x\"\n", ""},
+    {"#XDG_PICTURES_DIR=\"/commented\"\n", ""},
+    {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n", ""},
+    {"", ""},
+    // The last line counts, as when the file is read by the shell.
+    {"XDG_PICTURES_DIR=\"/first\"\nXDG_PICTURES_DIR=\"/second\"\n", "/second"},
+};
+
+class UserDirs : public testing::TestWithParam<UserDirsCase> {};
+
+TEST_P(UserDirs, NameThePicturesFolder) {
+  EXPECT_EQ(Screenshot::picturesIn(GetParam().text, "/home/p"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screenshot, UserDirs, testing::ValuesIn(userDirsCases));
+
+class ScreenshotFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    root =
+        fs::temp_directory_path() / ("ostrevanne-screenshot-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    picture.create(4, 2, sf::Color(10, 20, 30));
+    picture.setPixel(3, 1, sf::Color(200, 100, 50));
+  }
+  void TearDown() override {
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(root);
+  }
+
+  fs::path root;
+  sf::Image picture;
+};
+
+TEST_F(ScreenshotFolder, FilesOfOneSecondGetNumbersAndNoneIsWrittenOver) {
+  const std::time_t when = 1766300000;
+  const std::string dir = (root / "made" / "Ostrevanne").string();
+  const std::string first = Screenshot::save(picture, dir, when);
+  const std::string second = Screenshot::save(picture, dir, when);
+  const fs::path one = fs::path(dir) / Screenshot::name(when, 1);
+  const fs::path two = fs::path(dir) / Screenshot::name(when, 2);
+  EXPECT_EQ(first, "ostrevanne: screenshot saved to " + one.string());
+  EXPECT_EQ(second, "ostrevanne: screenshot saved to " + two.string());
+  EXPECT_EQ(two.filename().string(), one.stem().string() + "-2.png");
+  // A file of another program's at the third name is left as it is.
+  const fs::path three = fs::path(dir) / Screenshot::name(when, 3);
+  std::ofstream(three) << "not ours";
+  EXPECT_EQ(
+      Screenshot::save(picture, dir, when),
+      "ostrevanne: screenshot saved to " + (fs::path(dir) / Screenshot::name(when, 4)).string());
+  EXPECT_EQ(fs::file_size(three), 8u);
+  sf::Image back;
+  ASSERT_TRUE(back.loadFromFile(two.string()));
+  EXPECT_EQ(back.getSize(), picture.getSize());
+  EXPECT_EQ(back.getPixel(3, 1), sf::Color(200, 100, 50));
+}
+
+TEST_F(ScreenshotFolder, AnUnwritableFolderIsOneLineAndNoFile) {
+  if (geteuid() == 0) {
+    // root writes anywhere; a file in the folder's place fails for anyone.
+    std::ofstream(root / "Ostrevanne") << "a file";
+  } else {
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const std::string dir = (root / "Ostrevanne").string();
+  const std::string line = Screenshot::save(picture, dir, 1766300000);
+  EXPECT_EQ(line.rfind("ostrevanne: cannot save a screenshot in " + dir + ": ", 0), 0u) << line;
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
+TEST(Screenshot, NamesTheLocalTime) {
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 0;
+  local.tm_mday = 2;
+  local.tm_hour = 3;
+  local.tm_min = 4;
+  local.tm_sec = 5;
+  local.tm_isdst = -1;
+  const std::time_t when = std::mktime(&local);
+  EXPECT_EQ(Screenshot::name(when, 1), "ostrevanne-2026-01-02-030405.png");
+  EXPECT_EQ(Screenshot::name(when, 12), "ostrevanne-2026-01-02-030405-12.png");
+}
+
+TEST(Screenshot, RescalesByTheNearestPixel) {
+  sf::Image world;
+  world.create(2, 1, sf::Color::Red);
+  world.setPixel(1, 0, sf::Color::Blue);
+  const sf::Image big = Screenshot::rescaled(world, 1, 3);
+  ASSERT_EQ(big.getSize(), sf::Vector2u(6, 3));
+  EXPECT_EQ(big.getPixel(2, 2), sf::Color::Red);
+  EXPECT_EQ(big.getPixel(3, 0), sf::Color::Blue);
+  // A frame drawn at 2 and shown at 4: each of its pixels becomes two by two.
+  sf::Image frame;
+  frame.create(4, 2, sf::Color::Red);
+  frame.setPixel(1, 1, sf::Color::Green);
+  const sf::Image four = Screenshot::rescaled(frame, 2, 4);
+  ASSERT_EQ(four.getSize(), sf::Vector2u(8, 4));
+  EXPECT_EQ(four.getPixel(2, 2), sf::Color::Green);
+  EXPECT_EQ(four.getPixel(3, 3), sf::Color::Green);
+  EXPECT_EQ(four.getPixel(1, 3), sf::Color::Red);
+}
+
+}  // namespace
