@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "session/RecordingCheck.h"
+
 namespace {
 
 bool isBlank(char c) {
@@ -40,6 +42,7 @@ std::string quoted(const std::string& word) {
 
 bool Script::parse(const std::string& text) {
   lines.clear();
+  marked.clear();
   error.clear();
   const std::string byteOrderMark = "\xef\xbb\xbf";
   std::size_t start = text.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? 3 : 0;
@@ -71,6 +74,9 @@ bool Script::parse(const std::string& text) {
       i = j;
     }
     if (words.empty() || words[0][0] == '#') {
+      if (line.rfind(RecordingCheck::kMarker, 0) == 0) {
+        marked.push_back({number, line});
+      }
       continue;
     }
 
@@ -91,7 +97,7 @@ bool Script::parse(const std::string& text) {
       return false;
     }
 
-    ScriptLine parsed{static_cast<std::uint32_t>(count), {}};
+    ScriptLine parsed{static_cast<std::uint32_t>(count), {}, number};
     for (std::size_t k = 1; k < words.size(); ++k) {
       bool known = false;
       for (const auto& [name, key] : kGameKeys) {
@@ -126,6 +132,7 @@ bool Script::load(const std::string& path) {
 
 bool Script::read(std::FILE* file, const std::string& source) {
   lines.clear();
+  marked.clear();
   std::string text;
   std::size_t newlines = 0;
   char buffer[1 << 16];

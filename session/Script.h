@@ -11,6 +11,13 @@
 struct ScriptLine {
   std::uint32_t count;
   KeyState keys;
+  std::size_t number = 0;  // its line in the text, from 1
+};
+
+// A comment line of a recording that starts with RecordingCheck's marker, kept for it.
+struct MarkedLine {
+  std::size_t number;
+  std::string text;
 };
 
 struct Script {
@@ -30,5 +37,6 @@ struct Script {
   bool read(std::FILE* file, const std::string& source);
 
   std::vector<ScriptLine> lines;
+  std::vector<MarkedLine> marked;
   std::string error;
 };

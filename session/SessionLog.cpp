@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "session/RecordingCheck.h"
+
 namespace {
 
 bool writeText(std::FILE* file, const std::string& text) {
@@ -30,12 +32,19 @@ bool SessionLog::openRecording(const std::string& path, const std::string& start
   const std::string header =
       "# ostrevanne " OSTREVANNE_VERSION " session, recorded " + startedAt +
       "\n"
-      "# replay it with: ostrevanne --replay FILE, or ostrevanne-replay FILE\n";
+      "# replay it with: ostrevanne --replay FILE, or ostrevanne-replay FILE\n" +
+      RecordingCheck::versionLine(OSTREVANNE_VERSION);
   if (!writeText(recording, header) || std::fflush(recording) != 0) {
     error = cannotWrite("--record", path);
     return false;
   }
   return true;
+}
+
+void SessionLog::noteData(const std::string& digest) {
+  if (recording && !writeText(recording, RecordingCheck::dataLine(digest)) && error.empty()) {
+    error = cannotWrite("--record", recordingPath);
+  }
 }
 
 bool SessionLog::openTrace(const std::string& path) {
@@ -61,8 +70,14 @@ void SessionLog::pass(const Shell& shell, const KeyState& keys, const Level* ran
     runKeys = keys;
     ++runLength;
   }
+  // One record serves the trace and the recording's checks.
+  lastRecord.text.clear();
+  lastRecord.pass(tick, shell, ran, open, musicCalls);
   if (trace) {
-    records.pass(tick, shell, ran, open, musicCalls);
+    records.text += lastRecord.text;
+  }
+  if (recording && tick % RecordingCheck::kEvery == 0) {
+    writeCheck();
   }
   const auto now = std::chrono::steady_clock::now();
   if (now - lastFlush >= kFlushEvery) {
@@ -84,6 +99,17 @@ void SessionLog::writeRun() {
     error = cannotWrite("--record", recordingPath);
   }
   runLength = 0;
+}
+
+// The check of the pass just recorded, after the run it ends.
+void SessionLog::writeCheck() {
+  if (runLength > 0) {
+    writeRun();
+  }
+  if (!writeText(recording, RecordingCheck::checkLine(lastRecord.text)) && error.empty()) {
+    error = cannotWrite("--record", recordingPath);
+  }
+  lastRecord.text.clear();
 }
 
 void SessionLog::flush() {
@@ -115,6 +141,10 @@ void SessionLog::discard() {
 }
 
 bool SessionLog::finish() {
+  // The last pass is checked too, unless it was just checked.
+  if (recording && !lastRecord.text.empty()) {
+    writeCheck();
+  }
   flush();
   for (std::FILE** file : {&recording, &trace}) {
     if (*file) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/KeyState.h"
 #include "session/Trace.h"
+#include "shell/KeyState.h"
 
 class Level;
 class Shell;
@@ -26,6 +26,9 @@ class SessionLog {
 
   // Each replaces the file; false, with `error`, when it cannot be written.
   bool openRecording(const std::string& path, const std::string& startedAt);
+  // The recording's header line naming the data files (DataDigest), once the data folder
+  // is known.
+  void noteData(const std::string& digest);
   bool openTrace(const std::string& path);
 
   // After each pass: the keys it read, the level that ran it, and its music calls.
@@ -46,9 +49,11 @@ class SessionLog {
 
  private:
   void writeRun();
+  void writeCheck();
   void flush();
 
   Trace records;
+  Trace lastRecord;  // the record of the last pass, for the recording's checks
   std::uint64_t tick = 0;
   KeyState runKeys;
   std::uint32_t runLength = 0;

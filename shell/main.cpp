@@ -8,19 +8,24 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/LiveKeys.h"
 #include "platform/LiveMusic.h"
-#include "session/MusicLog.h"
 #include "platform/Options.h"
+#include "platform/StandardStreams.h"
+#include "session/DataDigest.h"
+#include "session/Desync.h"
+#include "session/MusicLog.h"
+#include "session/RecordingCheck.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
+#include "session/Trace.h"
 #include "shell/Shell.h"
-#include "platform/StandardStreams.h"
 #include "shell/World.h"
 
 namespace {
 
 constexpr int kCannotRun = 1;
 constexpr int kBadInput = 2;
+constexpr int kDesync = 3;  // a --replay that left its recording's checks
 
 int badInput(const std::string& what) {
   std::cerr << "ostrevanne: " << what << "\n";
@@ -54,8 +59,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   Script script;
-  if (!options.replayPath.empty() && !script.load(options.replayPath)) {
-    return badInput("--replay: " + script.error);
+  RecordingCheck checks;
+  if (!options.replayPath.empty() && (!script.load(options.replayPath) || !checks.read(script))) {
+    return badInput("--replay: " + (script.error.empty() ? checks.error : script.error));
   }
   SessionLog session;
   if (!options.recordPath.empty() && !session.openRecording(options.recordPath, utcNow())) {
@@ -70,6 +76,12 @@ int main(int argc, char** argv) {
   // The player's files are open: from here on the game reads its pictures and music from
   // its own data folder (an installed game's), or from where it was started.
   DataFolder::enter();
+  const std::string dataDigest = DataDigest::of("");
+  session.noteData(dataDigest);
+  Desync desync(checks);
+  if (const std::string note = desync.headerNote(OSTREVANNE_VERSION, dataDigest); !note.empty()) {
+    std::cerr << "ostrevanne: --replay: " << note << "\n";
+  }
 
   const DisplayConnection display;
   if (!display.isOpen()) {
@@ -90,9 +102,9 @@ int main(int argc, char** argv) {
 
   GameWindow window;
   const unsigned scale = options.scale;
-  const sf::Vector2u size =
-      scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
-                 : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
+  const sf::Vector2u size = scale == 0
+                                ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
+                                : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   if (!window.open(size, options.fullScreen)) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;
@@ -106,15 +118,29 @@ int main(int argc, char** argv) {
 
   // The live side of every seam, chosen here.
   Shell shell(window, replay ? static_cast<KeySource&>(*replay) : player, music);
+  std::uint64_t replayed = 0;  // the passes of the script played
   while (window.isOpen() && !(replay && replay->finished())) {
     const Level* ran = shell.levels[shell.currentIndex];
     music.calls.clear();
     shell.pass();
     session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
+    ++replayed;
+    // A pass the watcher ended (Escape, the close button) is not the recording's.
+    if (replay && (window.isOpen() || replay->scripted.isDown(sf::Keyboard::Escape)) &&
+        desync.wants(replayed)) {
+      Trace record;
+      record.pass(replayed, shell, ran, window.isOpen(), music.calls);
+      if (desync.pass(replayed, record.text)) {
+        std::cerr << "ostrevanne: --replay: " << desync.line << "\n";
+      }
+    }
+  }
+  if (replay && replay->finished() && desync.end(replayed)) {
+    std::cerr << "ostrevanne: --replay: " << desync.line << "\n";
   }
   if (!session.finish()) {
     std::cerr << "ostrevanne: " << session.error << "\n";
     return kCannotRun;
   }
-  return 0;
+  return desync.found() ? kDesync : 0;
 }

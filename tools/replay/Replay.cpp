@@ -9,6 +9,8 @@
 
 #include "platform/DataFolder.h"
 #include "platform/DisplayConnection.h"
+#include "session/Desync.h"
+#include "session/RecordingCheck.h"
 #include "session/ScriptedGame.h"
 #include "session/Trace.h"
 
@@ -70,16 +72,18 @@ bool Replay::parseArguments(int argc, char** argv) {
     } else if (arg == "--version") {
       version = true;
       continue;
+    } else if (arg == "--verify") {
+      verify = true;
+      continue;
+    } else if (arg == "--rewrite-checks") {
+      rewriteChecks = true;
+      continue;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error =
           "unknown option \"" + arg + "\" (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
       return false;
-    } else if (haveScript) {
-      error = "only one script may be given";
-      return false;
     } else {
-      scriptPath = arg;
-      haveScript = true;
+      scripts.push_back(arg);
       continue;
     }
     const std::size_t eq = shot.find('=');
@@ -91,6 +95,34 @@ bool Replay::parseArguments(int argc, char** argv) {
     shots.emplace(tick, DataFolder::absolute(shot.substr(eq + 1)));
   }
 
+  if (verify || rewriteChecks) {
+    if (verify && rewriteChecks) {
+      error = "--verify and --rewrite-checks do not go together";
+      return false;
+    }
+    const char* mode = verify ? "--verify" : "--rewrite-checks";
+    if (!shots.empty()) {
+      error = std::string("--shot does not go with ") + mode;
+      return false;
+    }
+    if (scripts.empty()) {
+      error = std::string(mode) + " needs at least one script";
+      return false;
+    }
+    for (std::string& path : scripts) {
+      if (path == "-" && rewriteChecks) {
+        error = "--rewrite-checks writes files: standard input cannot be rewritten";
+        return false;
+      }
+      path = path == "-" ? path : DataFolder::absolute(path);
+    }
+  } else if (scripts.size() > 1) {
+    error = "only one script may be given";
+    return false;
+  } else if (!scripts.empty()) {
+    scriptPath = scripts[0];
+    haveScript = true;
+  }
   return true;
 }
 
@@ -126,6 +158,19 @@ int Replay::run(std::FILE* out) {
     return kCannotRun;
   }
 
+  RecordingCheck checks;
+  if (!checks.read(script)) {
+    error = checks.error;
+    return kBadInput;
+  }
+  Desync verified(checks);
+  headerNote = verified.headerNote(OSTREVANNE_VERSION, dataDigest);
+  if (!headerNote.empty() && !quiet) {
+    std::cerr << "ostrevanne-replay: " << headerNote << "\n";
+  }
+  desync.clear();
+  checked.clear();
+
   Trace trace;
   std::uint64_t tick = 0;
   for (const ScriptLine& line : script.lines) {
@@ -134,8 +179,21 @@ int Replay::run(std::FILE* out) {
       const Level* ran = game.shell->levels[game.shell->currentIndex];
       game.pass(line.keys);
       ++tick;
+      const std::size_t recordAt = trace.text.size();
       trace.pass(tick, *game.shell, ran, game.window.isOpen(), game.music.calls);
-      if (trace.text.size() > (1u << 16) && !writeOut(trace.text, out)) {
+      if (verified.wants(tick) && verified.pass(tick, trace.text.substr(recordAt))) {
+        noteDesync(verified.line);
+      }
+      if (rewriteChecks) {
+        // Every record is kept until the next replaces it: the last one is checked too.
+        if (!checked.empty() && checked.rbegin()->first % RecordingCheck::kEvery != 0) {
+          checked.erase(std::prev(checked.end()));
+        }
+        checked.emplace(tick, trace.text.substr(recordAt, trace.text.size() - recordAt - 1));
+      }
+      if (!out) {
+        trace.text.clear();
+      } else if (trace.text.size() > (1u << 16) && !writeOut(trace.text, out)) {
         return cannotWriteTrace();
       }
 
@@ -151,7 +209,10 @@ int Replay::run(std::FILE* out) {
       }
     }
   }
-  if (!writeOut(trace.text, out) || std::fflush(out) != 0) {
+  if (verified.end(tick)) {
+    noteDesync(verified.line);
+  }
+  if (out && (!writeOut(trace.text, out) || std::fflush(out) != 0)) {
     return cannotWriteTrace();
   }
   // Not a fault (a script may end early on Escape), but a picture asked for and not made
@@ -159,6 +220,89 @@ int Replay::run(std::FILE* out) {
   for (auto it = shots.upper_bound(tick); it != shots.end(); ++it) {
     std::cerr << "ostrevanne-replay: --shot " << it->first << "=" << it->second
               << " saved nothing: the run ended after pass " << tick << "\n";
+  }
+  return desync.empty() ? kOk : kDesync;
+}
+
+void Replay::noteDesync(const std::string& line) {
+  desync = line;
+  if (!quiet) {
+    std::cerr << "ostrevanne-replay: " << line << "\n";
+  }
+}
+
+int Replay::runEach(std::FILE* out) {
+  quiet = true;
+  int worst = kOk;
+  // Ranked by how much they say against the scripts: a run that could not be made at all
+  // first, then a script that could not be read, then a desync.
+  const auto rank = [](int status) {
+    return status == kCannotRun ? 3 : status == kBadInput ? 2 : status == kDesync ? 1 : 0;
+  };
+  for (const std::string& path : scripts) {
+    scriptPath = path;
+    haveScript = true;
+    int status = readScript() ? run(nullptr) : kBadInput;
+    std::string said;
+    if (status == kCannotRun) {
+      said = error;
+    } else if (status == kBadInput) {
+      said = error;
+    } else if (rewriteChecks) {
+      status = rewrite(path);
+      said = status != kOk ? error
+                           : (desync.empty() ? "checks rewritten" : "checks rewritten; " + desync);
+    } else {
+      said = status == kDesync ? desync : "ok";
+      if (!headerNote.empty()) {
+        said += " (" + headerNote.substr(0, headerNote.find(';')) + ")";
+      }
+    }
+    const std::string line = path + ": " + said + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) {
+      error = std::string("cannot write to standard output: ") + std::strerror(errno);
+      return kCannotRun;
+    }
+    worst = rank(status) > rank(worst) ? status : worst;
+    if (status == kCannotRun) {
+      break;
+    }
+  }
+  return worst;
+}
+
+int Replay::rewrite(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::string text;
+  if (file) {
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+      text.append(buffer, got);
+    }
+  }
+  if (!file || std::ferror(file)) {
+    error = "cannot read it again: " + std::string(std::strerror(errno));
+    if (file) {
+      std::fclose(file);
+    }
+    return kCannotRun;
+  }
+  std::fclose(file);
+  const std::string fresh =
+      RecordingCheck::rewrite(text, script, OSTREVANNE_VERSION, dataDigest, checked);
+  if (fresh == text) {
+    return kOk;
+  }
+  // Written beside it and renamed over it, so a failed write leaves the old one whole.
+  const std::string next = path + ".new";
+  std::FILE* written = std::fopen(next.c_str(), "wb");
+  const bool whole = written && std::fwrite(fresh.data(), 1, fresh.size(), written) == fresh.size();
+  const bool closed = written && std::fclose(written) == 0;
+  if (!whole || !closed || std::rename(next.c_str(), path.c_str()) != 0) {
+    error = "cannot write it: " + std::string(std::strerror(errno));
+    std::remove(next.c_str());
+    return kCannotRun;
   }
   return kOk;
 }

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "platform/DataFolder.h"
+#include "session/DataDigest.h"
 #include "tools/replay/Replay.h"
 
 namespace {
@@ -28,6 +29,16 @@ int main(int argc, char** argv) {
   if (replay.streams.outputClosed) {
     return cannotRun("cannot run: standard output is closed, so the trace has nowhere to go");
   }
+  if (replay.verify || replay.rewriteChecks) {
+    // The scripts' paths are absolute (parseArguments).
+    DataFolder::enter();
+    replay.dataDigest = DataDigest::of("");
+    const int status = replay.runEach(stdout);
+    if (status == Replay::kCannotRun) {
+      std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+    }
+    return status;
+  }
   if (!replay.readScript()) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
     return Replay::kBadInput;
@@ -35,8 +46,9 @@ int main(int argc, char** argv) {
   // The script is read and the shots' paths are absolute (parseArguments): from here on
   // the pictures and music come from the game's data folder.
   DataFolder::enter();
+  replay.dataDigest = DataDigest::of("");
   const int status = replay.run(stdout);
-  if (status != Replay::kOk) {
+  if (status != Replay::kOk && status != Replay::kDesync) {
     std::cerr << "ostrevanne-replay: " << replay.error << "\n";
   }
   return status;
