@@ -15,6 +15,7 @@
 #include "session/MusicLog.h"
 #include "session/RecordingCheck.h"
 #include "session/ReplayKeys.h"
+#include "session/ReplayWatch.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
 #include "session/Trace.h"
@@ -112,14 +113,21 @@ int main(int argc, char** argv) {
   const KeyboardLayout layout(display.display);
   LiveKeys player(window, layout);
   std::optional<ReplayKeys> replay;
+  std::optional<ReplayWatch> watch;
   if (!options.replayPath.empty()) {
     replay.emplace(script, player);
+    watch.emplace(window, script);
   }
 
   // The live side of every seam, chosen here.
-  Shell shell(window, replay ? static_cast<KeySource&>(*replay) : player, music);
+  Shell shell(watch ? static_cast<FrameTarget&>(*watch) : window,
+              replay ? static_cast<KeySource&>(*replay) : player, music);
   std::uint64_t replayed = 0;  // the passes of the script played
   while (window.isOpen() && !(replay && replay->finished())) {
+    if (watch && !watch->runsPass()) {
+      watch->idle();
+      continue;
+    }
     const Level* ran = shell.levels[shell.currentIndex];
     music.calls.clear();
     shell.pass();
@@ -133,6 +141,9 @@ int main(int argc, char** argv) {
       if (desync.pass(replayed, record.text)) {
         std::cerr << "ostrevanne: --replay: " << desync.line << "\n";
       }
+    }
+    if (watch) {
+      watch->passed();
     }
   }
   if (replay && replay->finished() && desync.end(replayed)) {

@@ -250,8 +250,8 @@ int Replay::runEach(std::FILE* out) {
       said = error;
     } else if (rewriteChecks) {
       status = rewrite(path);
-      said = status != kOk ? error
-                           : (desync.empty() ? "checks rewritten" : "checks rewritten; " + desync);
+      const std::string done = rewritten ? "checks rewritten" : "checks unchanged";
+      said = status != kOk ? error : (desync.empty() ? done : done + "; they were: " + desync);
     } else {
       said = status == kDesync ? desync : "ok";
       if (!headerNote.empty()) {
@@ -291,7 +291,8 @@ int Replay::rewrite(const std::string& path) {
   std::fclose(file);
   const std::string fresh =
       RecordingCheck::rewrite(text, script, OSTREVANNE_VERSION, dataDigest, checked);
-  if (fresh == text) {
+  rewritten = fresh != text;
+  if (!rewritten) {
     return kOk;
   }
   // Written beside it and renamed over it, so a failed write leaves the old one whole.

@@ -61,6 +61,7 @@ class Replay {
   std::string headerNote;
   std::string desync;
   std::map<std::uint64_t, std::string> checked;  // the records a rewrite writes
+  bool rewritten = false;                        // and whether they changed the file
   std::string error;
 
  private:
