@@ -109,6 +109,7 @@ bool Replay::parseArguments(int argc, char** argv) {
       error = std::string(mode) + " needs at least one script";
       return false;
     }
+    given = scripts;
     for (std::string& path : scripts) {
       if (path == "-" && rewriteChecks) {
         error = "--rewrite-checks writes files: standard input cannot be rewritten";
@@ -239,7 +240,8 @@ int Replay::runEach(std::FILE* out) {
   const auto rank = [](int status) {
     return status == kCannotRun ? 3 : status == kBadInput ? 2 : status == kDesync ? 1 : 0;
   };
-  for (const std::string& path : scripts) {
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    const std::string& path = scripts[i];
     scriptPath = path;
     haveScript = true;
     int status = readScript() ? run(nullptr) : kBadInput;
@@ -258,7 +260,7 @@ int Replay::runEach(std::FILE* out) {
         said += " (" + headerNote.substr(0, headerNote.find(';')) + ")";
       }
     }
-    const std::string line = path + ": " + said + "\n";
+    const std::string line = given[i] + ": " + said + "\n";
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) {
       error = std::string("cannot write to standard output: ") + std::strerror(errno);
       return kCannotRun;

@@ -55,6 +55,7 @@ class Replay {
   bool verify = false;               // --verify
   bool rewriteChecks = false;        // --rewrite-checks
   std::vector<std::string> scripts;  // theirs, made absolute
+  std::vector<std::string> given;    // and as given, to name them
   Script script;
   std::string dataDigest;  // of the data folder, once it is entered
   bool quiet = false;      // the header's note and the desync kept, not printed
