@@ -1,5 +1,9 @@
 #include "session/RecordingCheck.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "session/Script.h"
 #include "session/TraceDiff.h"
 
@@ -141,4 +145,43 @@ std::string RecordingCheck::rewrite(const std::string& text, const Script& scrip
     out += checkLine(next->second);
   }
   return out;
+}
+
+bool RecordingCheck::rewriteFile(const std::string& path, const Script& script,
+                                 const std::string& version, const std::string& digest,
+                                 const std::map<std::uint64_t, std::string>& records, bool& changed,
+                                 std::string& error) {
+  changed = false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::string text;
+  if (file) {
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+      text.append(buffer, got);
+    }
+  }
+  if (!file || std::ferror(file)) {
+    error = "cannot read it again: " + std::string(std::strerror(errno));
+    if (file) {
+      std::fclose(file);
+    }
+    return false;
+  }
+  std::fclose(file);
+  const std::string fresh = rewrite(text, script, version, digest, records);
+  if (fresh == text) {
+    return true;
+  }
+  const std::string next = path + ".new";
+  std::FILE* written = std::fopen(next.c_str(), "wb");
+  const bool whole = written && std::fwrite(fresh.data(), 1, fresh.size(), written) == fresh.size();
+  const bool closed = written && std::fclose(written) == 0;
+  if (!whole || !closed || std::rename(next.c_str(), path.c_str()) != 0) {
+    error = "cannot write it: " + std::string(std::strerror(errno));
+    std::remove(next.c_str());
+    return false;
+  }
+  changed = true;
+  return true;
 }

@@ -43,6 +43,14 @@ class RecordingCheck {
                              const std::string& version, const std::string& digest,
                              const std::map<std::uint64_t, std::string>& records);
 
+  // rewrite() of the file at PATH, in place: written beside it and renamed over it, so a
+  // failed write leaves the old one whole, and not written at all when nothing changes
+  // (`changed` says which). False, with `error`, when it could not be read or written.
+  static bool rewriteFile(const std::string& path, const Script& script, const std::string& version,
+                          const std::string& digest,
+                          const std::map<std::uint64_t, std::string>& records, bool& changed,
+                          std::string& error);
+
   bool hasHeader = false;
   std::string version;
   std::string digest;

@@ -8,19 +8,19 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/LiveKeys.h"
 #include "platform/LiveMusic.h"
-#include "platform/Options.h"
-#include "platform/StandardStreams.h"
-#include "session/DataDigest.h"
-#include "session/Desync.h"
 #include "session/MusicLog.h"
-#include "session/RecordingCheck.h"
+#include "platform/Options.h"
 #include "session/ReplayKeys.h"
-#include "session/ReplayWatch.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
-#include "session/Trace.h"
 #include "shell/Shell.h"
+#include "platform/StandardStreams.h"
 #include "shell/World.h"
+#include "session/DataDigest.h"
+#include "session/Desync.h"
+#include "session/RecordingCheck.h"
+#include "session/ReplayWatch.h"
+#include "session/Trace.h"
 
 namespace {
 
@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
   // The player's files are open: from here on the game reads its pictures and music from
   // its own data folder (an installed game's), or from where it was started.
   DataFolder::enter();
-  const std::string dataDigest = DataDigest::of("");
+  // Read only for a recording's header or a replay's check of it.
+  const bool checked = !options.recordPath.empty() || !options.replayPath.empty();
+  const std::string dataDigest = checked ? DataDigest::of("") : std::string();
   session.noteData(dataDigest);
   Desync desync(checks);
   if (const std::string note = desync.headerNote(OSTREVANNE_VERSION, dataDigest); !note.empty()) {
@@ -103,9 +105,9 @@ int main(int argc, char** argv) {
 
   GameWindow window;
   const unsigned scale = options.scale;
-  const sf::Vector2u size = scale == 0
-                                ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
-                                : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
+  const sf::Vector2u size =
+      scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
+                 : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   if (!window.open(size, options.fullScreen)) {
     std::cerr << "ostrevanne: cannot open the game window\n";
     return kCannotRun;

@@ -39,6 +39,21 @@ start() {
   done
 }
 
+# wait_size WxH: until the game's window (a new one after F11) is that size; sets win.
+wait_size() {
+  local deadline=$((SECONDS + 10)) id
+  while :; do
+    for id in $(xdotool search --name '^Ostrevanne$' 2>/dev/null || true); do
+      if [ "$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -nE 's/^ *Geometry: *//p')" = "$1" ]; then
+        win="$id"
+        return 0
+      fi
+    done
+    [ "$SECONDS" -lt "$deadline" ] || fail "no window of $1"
+    sleep 0.05
+  done
+}
+
 # now: the last pass the live trace holds (it is flushed twice a second).
 now() {
   local t

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Full screen on and off with F11 and the window resized, all mid-play; then the hero
-# stands by the stairs and thrusts until the creature is gone.
+# Full screen on and off with F11 and the window resized, all mid-play (each seen on the
+# screen); then the hero goes after the creature and thrusts until it is gone.
 # shellcheck source=tests/sessions/drive.sh
 source "$(dirname "${BASH_SOURCE[0]}")/drive.sh"
 start
@@ -9,19 +9,21 @@ hold 0.3 Return
 until_seen 5 '.level == 1 and .player.onGround'
 hold 1.0 Right
 hold 0.1 F11
-rest 1
+screen="$(xdpyinfo | sed -nE 's/^ *dimensions: *([0-9]+x[0-9]+) .*/\1/p')"
+wait_size "$screen"
 hold 0.8 Left
 hold 0.6 s
 rest 3
 hold 0.1 F11
-rest 2
-win="$(xdotool search --name '^Ostrevanne$' | head -n 1)"
+wait_size 512x480
+rest 1
 xdotool windowsize "$win" 700 620
+wait_size 700x620
 hold 1.0 Right
 hold 0.5 a
 rest 2
 xdotool windowsize "$win" 512 480
-rest 1
+wait_size 512x480
 # The hero goes after the creature: a step toward it while it is out of reach, a thrust
 # (low when it is on the floor) once the last traced pass has it at the sword's reach.
 killed=""

@@ -274,37 +274,8 @@ int Replay::runEach(std::FILE* out) {
 }
 
 int Replay::rewrite(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  std::string text;
-  if (file) {
-    char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-      text.append(buffer, got);
-    }
-  }
-  if (!file || std::ferror(file)) {
-    error = "cannot read it again: " + std::string(std::strerror(errno));
-    if (file) {
-      std::fclose(file);
-    }
-    return kCannotRun;
-  }
-  std::fclose(file);
-  const std::string fresh =
-      RecordingCheck::rewrite(text, script, OSTREVANNE_VERSION, dataDigest, checked);
-  rewritten = fresh != text;
-  if (!rewritten) {
-    return kOk;
-  }
-  // Written beside it and renamed over it, so a failed write leaves the old one whole.
-  const std::string next = path + ".new";
-  std::FILE* written = std::fopen(next.c_str(), "wb");
-  const bool whole = written && std::fwrite(fresh.data(), 1, fresh.size(), written) == fresh.size();
-  const bool closed = written && std::fclose(written) == 0;
-  if (!whole || !closed || std::rename(next.c_str(), path.c_str()) != 0) {
-    error = "cannot write it: " + std::string(std::strerror(errno));
-    std::remove(next.c_str());
+  if (!RecordingCheck::rewriteFile(path, script, OSTREVANNE_VERSION, dataDigest, checked, rewritten,
+                                   error)) {
     return kCannotRun;
   }
   return kOk;
