@@ -10,8 +10,9 @@ void FramePacer::wait() {
     passes = 0;
   }
   ++passes;
-  const Clock::time_point deadline =
-      start + std::chrono::nanoseconds(passes * 1000000000 / kPassesPerSecond);
+  const std::int64_t nanoseconds = speed >= 0 ? passes * 1000000000 / (kPassesPerSecond << speed)
+                                              : (passes << -speed) * 1000000000 / kPassesPerSecond;
+  const Clock::time_point deadline = start + std::chrono::nanoseconds(nanoseconds);
   if (now - deadline > kStallLimit) {
     start = now;
     passes = 0;

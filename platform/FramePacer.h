@@ -17,6 +17,9 @@ class FramePacer {
   // Called once per pass, after the frame is presented.
   void wait();
 
+  // Passes a second: kPassesPerSecond times 2 to the power `speed` (watching a replay
+  // faster or slower); 0 for the game itself.
+  int speed = 0;
   bool started = false;
   Clock::time_point start;
   std::int64_t passes = 0;

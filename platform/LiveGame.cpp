@@ -73,9 +73,14 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
       frame->keepFrame = true;
     }
   };
+  FrameTarget* shown = &*frame;
+  if (script) {
+    watch.emplace(*window, *frame, *script);
+    shown = &*watch;
+  }
   shell =
-      std::make_unique<Shell>(*frame, replay ? static_cast<KeySource&>(*replay) : *player, music);
-  runner.emplace(*shell, music, *frame);
+      std::make_unique<Shell>(*shown, replay ? static_cast<KeySource&>(*replay) : *player, music);
+  runner.emplace(*shell, music, *shown);
   return true;
 }
 
@@ -84,8 +89,13 @@ const PassRecord* LiveGame::step() {
   const PassRecord* record = nullptr;
   if (pause.paused) {
     pauseScreen.show(*frame);
+  } else if (watch && !watch->runsPass()) {
+    watch->idle();
   } else {
     record = &runner->pass();
+    if (watch) {
+      watch->passed();
+    }
   }
   screenshot.take(*frame);
   pause.settle(window->focused);

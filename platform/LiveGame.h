@@ -13,6 +13,7 @@
 #include "platform/LiveMusic.h"
 #include "platform/PauseScreen.h"
 #include "platform/PauseState.h"
+#include "platform/ReplayWatch.h"
 #include "platform/ScreensaverHold.h"
 #include "platform/Screenshot.h"
 #include "platform/SettingsFile.h"
@@ -49,6 +50,11 @@ class LiveGame {
   // no pass: nullptr); then what the window's own keys ask between passes (pause,
   // screenshot, volume), the window's dressing and the screensaver's hold.
   const PassRecord* step();
+  // Whether the pass just run is the script's own, to check against its recording: not
+  // the one the watcher ended with Escape or the close button.
+  bool scriptsPass() const {
+    return replay && (window->isOpen() || replay->scripted.isDown(sf::Keyboard::Escape));
+  }
   // What the next run starts with: the window and the volume as they are now.
   void remember(StateFile& state) const;
 
@@ -59,6 +65,7 @@ class LiveGame {
   MusicLog music;
   std::optional<GameWindow> window;
   std::optional<LiveFrame> frame;  // the window as the shell sees it
+  std::optional<ReplayWatch> watch;  // for --replay: the watcher's keys, over the frame
   std::optional<KeyboardLayout> layout;
   KeyBindings bindings;
   std::optional<LiveKeys> player;

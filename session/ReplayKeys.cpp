@@ -4,8 +4,10 @@ ReplayKeys::ReplayKeys(const Script& script, KeySource& player) : script(script)
 
 KeyState ReplayKeys::read() {
   KeyState keys;
+  scripted = KeyState();
   if (!finished()) {
     keys = script.lines[line].keys;
+    scripted = keys;
     if (++passOfLine >= script.lines[line].count) {
       ++line;
       passOfLine = 0;

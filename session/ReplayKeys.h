@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/KeySource.h"
 #include "session/Script.h"
+#include "shell/KeySource.h"
 
 // The keys of a script played in the live window (--replay): one script pass a read, and
 // nothing from the player but Escape, which still ends the game early.
@@ -16,6 +16,8 @@ class ReplayKeys : public KeySource {
   bool finished() const { return line >= script.lines.size(); }
 
   KeyState read() override;
+
+  KeyState scripted;  // the script's keys of the last pass read, without the player's Escape
 
   const Script& script;
   KeySource& player;

@@ -6,6 +6,7 @@
 
 #include "platform/ErrorText.h"
 #include "platform/WholeNumber.h"
+#include "session/RecordingCheck.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ using ErrorText::quoted;
 
 bool Script::parse(const std::string& text) {
   lines.clear();
+  marked.clear();
   error.clear();
   const std::string byteOrderMark = "\xef\xbb\xbf";
   std::size_t start = text.compare(0, byteOrderMark.size(), byteOrderMark) == 0 ? 3 : 0;
@@ -28,6 +30,7 @@ bool Script::parse(const std::string& text) {
       end = text.size();
     }
     std::size_t i = start;
+    const std::size_t lineStart = start;
     start = end + 1;
     if (end > i && text[end - 1] == '\r') {
       --end;
@@ -48,6 +51,10 @@ bool Script::parse(const std::string& text) {
       return wordEnd > i;
     };
     if (!nextWord() || text[i] == '#') {
+      const std::size_t markerSize = std::strlen(RecordingCheck::kMarker);
+      if (text.compare(lineStart, markerSize, RecordingCheck::kMarker) == 0) {
+        marked.push_back({number, text.substr(lineStart, end - lineStart)});
+      }
       continue;
     }
 
@@ -64,7 +71,7 @@ bool Script::parse(const std::string& text) {
       return false;
     }
 
-    ScriptLine parsed{static_cast<std::uint32_t>(count.value), {}};
+    ScriptLine parsed{static_cast<std::uint32_t>(count.value), {}, number};
     while (nextWord()) {
       bool known = false;
       for (const auto& [name, key] : kGameKeys) {
@@ -125,6 +132,7 @@ bool Script::take(const std::string& name, bool inputClosed) {
 
 bool Script::read(std::FILE* file, const std::string& source) {
   lines.clear();
+  marked.clear();
   std::string text;
   std::size_t newlines = 0;
   char buffer[1 << 16];

@@ -13,6 +13,13 @@
 struct ScriptLine {
   std::uint32_t count;
   KeyState keys;
+  std::size_t number = 0;  // its line in the text, from 1
+};
+
+// A comment line of a recording that starts with RecordingCheck's marker, kept for it.
+struct MarkedLine {
+  std::size_t number;
+  std::string text;
 };
 
 struct Script {
@@ -38,6 +45,7 @@ struct Script {
   bool read(std::FILE* file, const std::string& source);
 
   std::vector<ScriptLine> lines;
+  std::vector<MarkedLine> marked;
   std::string error;
   // The file load() read, so that no output of the same session is written over it.
   std::optional<FileId> file;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "session/RecordingCheck.h"
 #include "session/Script.h"
 
 namespace {
@@ -61,7 +62,8 @@ bool SessionLog::open(const std::string& recordPath, const std::string& tracePat
     const std::string header =
         "# ostrevanne " OSTREVANNE_VERSION " session, recorded " + startedAt +
         "\n"
-        "# replay it with: ostrevanne --replay FILE, or ostrevanne-replay FILE\n";
+        "# replay it with: ostrevanne --replay FILE, or ostrevanne-replay FILE\n" +
+        RecordingCheck::versionLine(OSTREVANNE_VERSION);
     if (!recording.write(header)) {
       error = cannotWrite("--record", recordPath);
       opened = false;
@@ -71,6 +73,13 @@ bool SessionLog::open(const std::string& recordPath, const std::string& tracePat
     discard();
   }
   return opened;
+}
+
+void SessionLog::noteData(const std::string& digest) {
+  if (recording.isOpen()) {
+    runs += RecordingCheck::dataLine(digest);
+    write(recording, runs, "--record", "recording");
+  }
 }
 
 void SessionLog::pass(const PassRecord& record, const Shell& shell) {
@@ -85,8 +94,14 @@ void SessionLog::pass(const PassRecord& record, const Shell& shell) {
     runKeys = record.keys;
     ++runLength;
   }
+  // One record serves the trace and the recording's checks.
+  lastRecord.text.clear();
+  lastRecord.pass(record, shell);
   if (trace.isOpen()) {
-    records.pass(record, shell);
+    records.text += lastRecord.text;
+  }
+  if (recording.isOpen() && tick % RecordingCheck::kEvery == 0) {
+    writeCheck();
   }
   const auto now = std::chrono::steady_clock::now();
   if (now - lastFlush >= kFlushEvery) {
@@ -98,6 +113,15 @@ void SessionLog::pass(const PassRecord& record, const Shell& shell) {
 void SessionLog::writeRun() {
   runs += Script::lineText({runLength, runKeys});
   runLength = 0;
+}
+
+// The check of the pass just recorded, after the run it ends.
+void SessionLog::writeCheck() {
+  if (runLength > 0) {
+    writeRun();
+  }
+  runs += RecordingCheck::checkLine(lastRecord.text);
+  lastRecord.text.clear();
 }
 
 void SessionLog::flush() {
@@ -132,6 +156,10 @@ void SessionLog::discard() {
 }
 
 bool SessionLog::finish() {
+  // The last pass is checked too, unless it was just checked.
+  if (recording.isOpen() && !lastRecord.text.empty()) {
+    writeCheck();
+  }
   flush();
   for (auto [file, option] : {std::pair{&recording, "--record"}, std::pair{&trace, "--trace"}}) {
     if (file->isOpen() && !file->close()) {

@@ -38,6 +38,9 @@ class SessionLog {
   bool open(const std::string& recordPath, const std::string& tracePath,
             const std::optional<FileId>& script, const std::string& startedAt);
 
+  // The recording's header line naming the data files (DataDigest), right after open.
+  void noteData(const std::string& digest);
+
   // After each pass: its record, and the game as it stands after it.
   void pass(const PassRecord& record, const Shell& shell);
 
@@ -56,9 +59,11 @@ class SessionLog {
 
  private:
   void writeRun();
+  void writeCheck();
   void write(OutputFile& file, std::string& text, const char* option, const char* what);
 
   Trace records;
+  Trace lastRecord;  // the record of the last pass, for the recording's checks
   std::string runs;        // the recording's lines not yet written
   std::uint64_t tick = 0;  // the last pass seen
   KeyState runKeys;

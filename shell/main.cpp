@@ -12,11 +12,16 @@
 #include "session/Script.h"
 #include "session/SessionLog.h"
 #include "platform/StandardStreams.h"
+#include "session/DataDigest.h"
+#include "session/Desync.h"
+#include "session/RecordingCheck.h"
+#include "session/Trace.h"
 
 namespace {
 
 constexpr int kCannotRun = 1;
 constexpr int kBadInput = 2;
+constexpr int kDesync = 3;  // a --replay that left its recording's checks
 
 void say(const std::string& what) {
   std::cerr << ErrorText::line("ostrevanne", what);
@@ -63,12 +68,23 @@ int main(int argc, char** argv) {
   }
   DataFolder::use(data.folder);
   Script script;
-  if (!options.replayPath.empty() && !script.take(options.replayPath, streams.inputClosed)) {
-    return badInput("--replay: " + script.error);
+  RecordingCheck checks;
+  if (!options.replayPath.empty() &&
+      (!script.take(options.replayPath, streams.inputClosed) || !checks.read(script))) {
+    return badInput("--replay: " + (script.error.empty() ? checks.error : script.error));
   }
   SessionLog session;
   if (!session.open(options.recordPath, options.tracePath, script.file, utcNow())) {
     return badInput(session.error);
+  }
+
+  // The recording names the data files its trace depends on, and a replay checks them.
+  const bool checked = !options.recordPath.empty() || !options.replayPath.empty();
+  const std::string dataDigest = checked ? DataDigest::of(data.folder) : std::string();
+  session.noteData(dataDigest);
+  Desync desync(checks);
+  if (const std::string note = desync.headerNote(OSTREVANNE_VERSION, dataDigest); !note.empty()) {
+    say("--replay: " + note);
   }
 
   // The player's settings: a line on standard error for each that cannot be used.
@@ -101,6 +117,13 @@ int main(int argc, char** argv) {
     }
     if (const PassRecord* record = game.step()) {
       session.pass(*record, *game.shell);
+      if (game.scriptsPass() && desync.wants(record->tick)) {
+        Trace trace;
+        trace.pass(*record, *game.shell);
+        if (desync.pass(record->tick, trace.text)) {
+          say("--replay: " + desync.line);
+        }
+      }
     }
     if (game.pauseBegan) {
       // No pass comes to flush while paused.
@@ -116,5 +139,11 @@ int main(int argc, char** argv) {
   if (Signals::stop() != 0) {
     return Signals::endBy(Signals::stop());
   }
-  return written ? 0 : kCannotRun;
+  if (game.replay && game.replay->finished() && desync.end(game.runner->last.tick)) {
+    say("--replay: " + desync.line);
+  }
+  if (!written) {
+    return kCannotRun;
+  }
+  return desync.found() ? kDesync : 0;
 }

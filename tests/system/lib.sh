@@ -81,6 +81,10 @@ run_game_for() {
 
 game_alive() { kill -0 "$game_pid" 2>/dev/null; }
 
+# The game's window: its title is the game's name, with where the watching is under
+# --replay.
+window_name='^Ostrevanne( \(replay: .*\))?$'
+
 # wait_window SECONDS: waits for the game's window; sets win.
 win=""
 wait_window() {
@@ -89,7 +93,7 @@ wait_window() {
   while [ -z "$win" ]; do
     game_alive || fail "the game ended before its window appeared"
     [ "$SECONDS" -lt "$deadline" ] || fail "no window named Ostrevanne within $1 s"
-    win="$(xdotool search --name '^Ostrevanne$' 2>/dev/null | head -n 1 || true)"
+    win="$(xdotool search --name "$window_name" 2>/dev/null | head -n 1 || true)"
     [ -n "$win" ] || sleep 0.05
   done
 }
@@ -100,7 +104,7 @@ wait_geometry() {
   local deadline=$((SECONDS + $1)) id geometry
   while :; do
     game_alive || fail "the game ended while waiting for a window of ${2}x$3"
-    for id in $(xdotool search --name '^Ostrevanne$' 2>/dev/null || true); do
+    for id in $(xdotool search --name "$window_name" 2>/dev/null || true); do
       geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
       if grep -qx "WIDTH=$2" <<<"$geometry" && grep -qx "HEIGHT=$3" <<<"$geometry"; then
         win="$id"

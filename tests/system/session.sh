@@ -240,9 +240,21 @@ last="$(tail -n 1 "$live" | jq -c '[.tick, .open]')"
 [ "$recorded" = "$traced" ] || fail "the recording holds $recorded passes, the trace $traced"
 [ "$last" = "[$traced,false]" ] || fail "the trace's last record is $last, of $traced lines"
 [ "$recorded" -ge 1200 ] || fail "the session lasted only $recorded passes"
-tail -n 1 "$rec" | grep -qw Escape || fail "the recording's last line is '$(tail -n 1 "$rec")'"
+last_run="$(grep -v '^#' "$rec" | tail -n 1)"
+[[ "$last_run" == *Escape* ]] || fail "the recording's last run is '$last_run'"
+note "its header and checks: the version, the data, every 60th pass and the last"
+sed -n 3p "$rec" | grep -qx "#@ version ${version#ostrevanne }" || fail "line 3 is '$(sed -n 3p "$rec")'"
+sed -n 4p "$rec" | grep -qE '^#@ data fnv1a64 [0-9a-f]{16}$' || fail "line 4 is '$(sed -n 4p "$rec")'"
+checked="$(sed -n 's/^#@ check //p' "$rec" | jq -c .tick | tr '\n' ' ')"
+wanted="$(seq 60 60 "$recorded" | tr '\n' ' ')"
+[ "$((recorded % 60))" = 0 ] || wanted+="$recorded "
+[ "$checked" = "$wanted" ] || fail "the recording checks passes $checked"
+for tick in 60 "$recorded"; do
+  [ "$(grep -F "#@ check {\"tick\":$tick," "$rec" | cut -c10-)" = "$(sed -n "${tick}p" "$live")" ] ||
+    fail "the check of pass $tick is not the trace's record"
+done
 # The Escape held in xclock's window is not in it.
-early="$(sed '$d' "$rec" | grep -vE '^[[:space:]]*#' | grep -nw Escape || true)"
+early="$(grep -vE '^[[:space:]]*#' "$rec" | sed '$d' | grep -nw Escape || true)"
 [ -z "$early" ] || fail "the recording holds Escape before its end: $early"
 for keys in "Return Right" "A Right" "S" "A Down" "Left Right" "Escape"; do
   # shellcheck disable=SC2086  # the keys are words

@@ -15,6 +15,8 @@
 #include "platform/ErrorText.h"
 #include "platform/Signals.h"
 #include "platform/WholeNumber.h"
+#include "session/Desync.h"
+#include "session/RecordingCheck.h"
 #include "session/ScriptedGame.h"
 #include "session/Trace.h"
 
@@ -97,16 +99,18 @@ bool Replay::parseArguments(int argc, char** argv) {
     } else if (arg == "--version") {
       version = true;
       continue;
+    } else if (arg == "--verify") {
+      verify = true;
+      continue;
+    } else if (arg == "--rewrite-checks") {
+      rewriteChecks = true;
+      continue;
     } else if (arg.size() > 1 && arg[0] == '-') {
       error = "unknown option " + ErrorText::quoted(arg) +
               " (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
       return false;
-    } else if (haveScript) {
-      error = "only one script may be given";
-      return false;
     } else {
-      scriptPath = arg;
-      haveScript = true;
+      scripts.push_back(arg);
       continue;
     }
     const std::size_t eq = shot.find('=');
@@ -130,6 +134,34 @@ bool Replay::parseArguments(int argc, char** argv) {
     shots.emplace(tick, path);
   }
 
+  if (verify || rewriteChecks) {
+    if (verify && rewriteChecks) {
+      error = "--verify and --rewrite-checks do not go together";
+      return false;
+    }
+    const char* mode = verify ? "--verify" : "--rewrite-checks";
+    if (!shots.empty()) {
+      error = std::string("--shot does not go with ") + mode;
+      return false;
+    }
+    if (scripts.empty()) {
+      error = std::string(mode) + " needs at least one script";
+      return false;
+    }
+    given = scripts;
+    for (std::string& path : scripts) {
+      if (path == "-" && rewriteChecks) {
+        error = "--rewrite-checks writes files: standard input cannot be rewritten";
+        return false;
+      }
+    }
+  } else if (scripts.size() > 1) {
+    error = "only one script may be given";
+    return false;
+  } else if (!scripts.empty()) {
+    scriptPath = scripts[0];
+    haveScript = true;
+  }
   return true;
 }
 
@@ -157,6 +189,19 @@ int Replay::run(std::FILE* out) {
     return kCannotRun;
   }
 
+  RecordingCheck checks;
+  if (!checks.read(script)) {
+    error = checks.error;
+    return kBadInput;
+  }
+  Desync verified(checks);
+  headerNote = verified.headerNote(OSTREVANNE_VERSION, dataDigest);
+  if (!headerNote.empty() && !quiet) {
+    std::cerr << "ostrevanne-replay: " << headerNote << "\n";
+  }
+  desync.clear();
+  checked.clear();
+
   Trace trace;
   std::uint64_t tick = 0;
   // A stop signal (Signals::catchStops) ends the run after its pass, with the trace so far
@@ -166,8 +211,21 @@ int Replay::run(std::FILE* out) {
       game.window.setDrawing(shots.count(tick + 1) != 0);
       const PassRecord& record = game.pass(line.keys);
       tick = record.tick;
+      const std::size_t recordAt = trace.text.size();
       trace.pass(record, *game.shell);
-      if (trace.text.size() > (1u << 16) && !writeOut(trace.text, out)) {
+      if (verified.wants(tick) && verified.pass(tick, trace.text.substr(recordAt))) {
+        noteDesync(verified.line);
+      }
+      if (rewriteChecks) {
+        // Every record is kept until the next replaces it: the last one is checked too.
+        if (!checked.empty() && checked.rbegin()->first % RecordingCheck::kEvery != 0) {
+          checked.erase(std::prev(checked.end()));
+        }
+        checked.emplace(tick, trace.text.substr(recordAt, trace.text.size() - recordAt - 1));
+      }
+      if (!out) {
+        trace.text.clear();
+      } else if (trace.text.size() > (1u << 16) && !writeOut(trace.text, out)) {
         return cannotWriteTrace();
       }
 
@@ -184,7 +242,10 @@ int Replay::run(std::FILE* out) {
       }
     }
   }
-  if (!writeOut(trace.text, out) || std::fflush(out) != 0) {
+  if (verified.end(tick)) {
+    noteDesync(verified.line);
+  }
+  if (out && (!writeOut(trace.text, out) || std::fflush(out) != 0)) {
     return cannotWriteTrace();
   }
   // Not a fault (a script may end early on Escape), but a picture asked for and not made
@@ -194,6 +255,62 @@ int Replay::run(std::FILE* out) {
         "ostrevanne-replay",
         "--shot " + std::to_string(it->first) + "=" + ErrorText::quoted(it->second) +
             " saved nothing: the run ended after pass " + std::to_string(tick));
+  }
+  return desync.empty() ? kOk : kDesync;
+}
+
+void Replay::noteDesync(const std::string& line) {
+  desync = line;
+  if (!quiet) {
+    std::cerr << "ostrevanne-replay: " << line << "\n";
+  }
+}
+
+int Replay::runEach(std::FILE* out) {
+  quiet = true;
+  int worst = kOk;
+  // Ranked by how much they say against the scripts: a run that could not be made at all
+  // first, then a script that could not be read, then a desync.
+  const auto rank = [](int status) {
+    return status == kCannotRun ? 3 : status == kBadInput ? 2 : status == kDesync ? 1 : 0;
+  };
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    const std::string& path = scripts[i];
+    scriptPath = path;
+    haveScript = true;
+    int status = readScript() ? run(nullptr) : kBadInput;
+    std::string said;
+    if (status == kCannotRun) {
+      said = error;
+    } else if (status == kBadInput) {
+      said = error;
+    } else if (rewriteChecks) {
+      status = rewrite(path);
+      const std::string done = rewritten ? "checks rewritten" : "checks unchanged";
+      said = status != kOk ? error : (desync.empty() ? done : done + "; they were: " + desync);
+    } else {
+      said = status == kDesync ? desync : "ok";
+      if (!headerNote.empty()) {
+        said += " (" + headerNote.substr(0, headerNote.find(';')) + ")";
+      }
+    }
+    const std::string line = given[i] + ": " + said + "\n";
+    if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) {
+      error = std::string("cannot write to standard output: ") + std::strerror(errno);
+      return kCannotRun;
+    }
+    worst = rank(status) > rank(worst) ? status : worst;
+    if (status == kCannotRun) {
+      break;
+    }
+  }
+  return worst;
+}
+
+int Replay::rewrite(const std::string& path) {
+  if (!RecordingCheck::rewriteFile(path, script, OSTREVANNE_VERSION, dataDigest, checked, rewritten,
+                                   error)) {
+    return kCannotRun;
   }
   return kOk;
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "session/Script.h"
 #include "platform/StandardStreams.h"
+#include "session/Script.h"
 
 // The replay tool: the game's own shell, levels and actors driven by a script, drawn into
 // an offscreen target, traced after every pass.
@@ -17,24 +17,34 @@ class Replay {
   static constexpr int kOk = 0;
   static constexpr int kCannotRun = 1;
   static constexpr int kBadInput = 2;
+  static constexpr int kDesync = 3;  // the run left its recording's checks
 
   static constexpr const char* kUsage =
       "usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT]\n"
+      "       ostrevanne-replay --verify SCRIPT... | --rewrite-checks SCRIPT...\n"
       "Run Ostrevanne from start-up with the keys of SCRIPT (standard input without one) and\n"
       "print one JSON line per pass; --shot N=FILE saves the frame of pass N as a PNG.\n"
       "A script line is COUNT [KEY...]: the keys (Return Escape A S Left Right Down) held\n"
       "for COUNT passes, 1 to 10000000; blank lines and lines starting with # are skipped.\n"
-      "  --help     show this help and exit\n"
-      "  --version  show the version and exit\n";
+      "A recording's checks are verified as it runs: the first pass that differs is named\n"
+      "on standard error, and the status is 3.\n"
+      "  --verify          print no trace, one line a script: ok, or where it desyncs\n"
+      "  --rewrite-checks  write each recording's header and checks afresh, in place\n"
+      "  --help            show this help and exit\n"
+      "  --version         show the version and exit\n";
 
   // Reads the command line; false (with `error`) on a bad option.
   bool parseArguments(int argc, char** argv);
   // Reads and parses the script named on the command line, or standard input; false (with
   // `error`) when it cannot be read or is not a script.
   bool readScript();
-  // Runs every scripted pass, writing one record per pass to `out`; kCannotRun (with
-  // `error`) when a record or a frame could not be written.
+  // Runs every scripted pass, writing one record per pass to `out` (none when null) and
+  // verifying the script's checks; kCannotRun (with `error`) when a record or a frame
+  // could not be written, kDesync when the run left the checks (`desync` says where).
   int run(std::FILE* out);
+  // --verify and --rewrite-checks: each script in `scripts`, one line a script on `out`;
+  // the worst status of them all.
+  int runEach(std::FILE* out);
 
   StandardStreams streams;  // as found at start-up
   bool help = false;
@@ -42,9 +52,21 @@ class Replay {
   bool haveScript = false;  // none, or "-": standard input
   std::string scriptPath;
   std::multimap<std::uint64_t, std::string> shots;
+  bool verify = false;               // --verify
+  bool rewriteChecks = false;        // --rewrite-checks
+  std::vector<std::string> scripts;  // theirs, made absolute
+  std::vector<std::string> given;    // and as given, to name them
   Script script;
+  std::string dataDigest;  // of the data folder, once it is entered
+  bool quiet = false;      // the header's note and the desync kept, not printed
+  std::string headerNote;
+  std::string desync;
+  std::map<std::uint64_t, std::string> checked;  // the records a rewrite writes
+  bool rewritten = false;                        // and whether they changed the file
   std::string error;
 
  private:
   int cannotWriteTrace();
+  int rewrite(const std::string& path);
+  void noteDesync(const std::string& line);
 };

@@ -4,6 +4,7 @@
 #include "platform/DataFolder.h"
 #include "platform/ErrorText.h"
 #include "platform/Signals.h"
+#include "session/DataDigest.h"
 #include "tools/replay/Replay.h"
 
 namespace {
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   if (replay.streams.outputClosed) {
     return cannotRun("cannot run: standard output is closed, so the trace has nowhere to go");
   }
-  if (!replay.readScript()) {
+  const bool each = replay.verify || replay.rewriteChecks;
+  if (!each && !replay.readScript()) {
     say(replay.error);
     return Replay::kBadInput;
   }
@@ -47,9 +49,17 @@ int main(int argc, char** argv) {
     return data.badVariable ? Replay::kBadInput : Replay::kCannotRun;
   }
   DataFolder::use(data.folder);
+  replay.dataDigest = DataDigest::of(data.folder);
+  if (each) {
+    const int status = replay.runEach(stdout);
+    if (status == Replay::kCannotRun) {
+      say(replay.error);
+    }
+    return status;
+  }
   Signals::catchStops();
   const int status = replay.run(stdout);
-  if (status != Replay::kOk) {
+  if (status != Replay::kOk && status != Replay::kDesync) {
     say(replay.error);
   }
   if (Signals::stop() != 0) {

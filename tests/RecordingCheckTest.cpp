@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "session/Desync.h"
+#include "session/RecordingCheck.h"
+#include "session/Script.h"
+#include "session/TraceDiff.h"
+
+// A recording's marked lines: two records compared by value and named by their fields,
+// the marked lines read and refused, and the checks rewritten into a script's layout.
+
+namespace {
+
+struct DiffCase {
+  const char* name;
+  const char* here;
+  const char* recorded;
+  const char* said;  // empty: equal
+};
+
+void PrintTo(const DiffCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TraceDiffTest : public testing::TestWithParam<DiffCase> {};
+
+TEST_P(TraceDiffTest, NamesEveryFieldThatMoved) {
+  EXPECT_EQ(TraceDiff::compare(GetParam().here, GetParam().recorded), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, TraceDiffTest,
+    testing::Values(
+        DiffCase{"equal", R"({"tick":1,"player":{"x":1.5}})", R"({"tick":1,"player":{"x":1.5}})",
+                 ""},
+        DiffCase{"numbers by value", R"({"x":136.5,"b":[0,1]})",
+                 R"({ "x" : 136.50, "b":[0.0, 1e0]})", ""},
+        DiffCase{"fields in another order", R"({"a":1,"b":2})", R"({"b":2,"a":1})", ""},
+        DiffCase{"a nested float", R"({"tick":9,"player":{"x":136.5,"y":2}})",
+                 R"({"tick":9,"player":{"x":136.25,"y":2}})",
+                 "player.x is 136.5 here, 136.25 in the recording"},
+        DiffCase{
+            "TwoFieldsInTheRecordsOrder", R"({"a":{"b":true,"c":"play"}})",
+            R"({"a":{"b":false,"c":"stop"}})",
+            R"(a.b is true here, false in the recording; a.c is "play" here, "stop" in the recording)"},
+        DiffCase{"an array", R"({"s":{"rect":[0,0,16,16]}})", R"({"s":{"rect":[0,0,1024,240]}})",
+                 "s.rect is [0,0,16,16] here, [0,0,1024,240] in the recording"},
+        DiffCase{"an array of another length", R"({"music":[]})", R"({"music":["stop"]})",
+                 R"(music is [] here, ["stop"] in the recording)"},
+        DiffCase{"AnotherLevelsObject", R"({"tick":2,"player":{"x":1}})",
+                 R"({"tick":2,"title":{"x":1}})",
+                 "player is {...} here, missing in the recording; title is missing here, {...} "
+                 "in the recording"},
+        DiffCase{"ARecordThatIsNotJson", R"({"tick":2})", R"({"tick":2)",
+                 R"(the record is {"tick":2} here, {"tick":2 in the recording)"}));
+
+Script parsed(const std::string& text) {
+  Script script;
+  EXPECT_TRUE(script.parse(text)) << script.error;
+  return script;
+}
+
+TEST(RecordingCheckTest, ReadsTheHeaderAndTheChecksByPass) {
+  const Script script = parsed(
+      "# made by hand\n#@ version 0.2.0\n#@ data fnv1a64 00ff\n60 Right\n"
+      "#@ check {\"tick\":60,\"level\":1}\r\n2\n#@ check {\"tick\":62,\"level\":1}\n");
+  RecordingCheck checks;
+  ASSERT_TRUE(checks.read(script)) << checks.error;
+  EXPECT_TRUE(checks.hasHeader);
+  EXPECT_EQ(checks.version, "0.2.0");
+  EXPECT_EQ(checks.digest, "fnv1a64 00ff");
+  EXPECT_EQ(checks.records,
+            (std::map<std::uint64_t, std::string>{{60, R"({"tick":60,"level":1})"},
+                                                  {62, R"({"tick":62,"level":1})"}}));
+}
+
+TEST(RecordingCheckTest, RefusesWhatItCannotCheck) {
+  const struct {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"#@ version 1\n1\n#@ check {\"tock\":1}\n",
+       "script line 3: a check that is not a trace record with its pass"},
+      {"#@ version 1\n1\n#@ check {\"tick\":-1}\n",
+       "script line 3: a check that is not a trace record with its pass"},
+      {"#@ version 1\n1\n#@ check {\"tick\":1}\n#@ check {\"tick\":1}\n",
+       "script line 4: a second check of pass 1"},
+      {"#@ versions 1\n", "script line 1: a #@ line of no known kind"},
+      {"1\n#@ check {\"tick\":1}\n", "checks without the header (#@ version ...)"},
+  };
+  for (const auto& c : cases) {
+    RecordingCheck checks;
+    EXPECT_FALSE(checks.read(parsed(c.text))) << c.text;
+    EXPECT_EQ(checks.error, c.error) << c.text;
+  }
+}
+
+TEST(RecordingCheckTest, AScriptWithoutTheHeaderIsNotVerified) {
+  RecordingCheck checks;
+  ASSERT_TRUE(checks.read(parsed("# a comment\n#not marked\n5 Right\n")));
+  Desync desync(checks);
+  EXPECT_EQ(desync.headerNote("0.2.0", "fnv1a64 00"), "");
+  EXPECT_FALSE(desync.wants(60));
+  EXPECT_FALSE(desync.end(5));
+}
+
+TEST(RecordingCheckTest, RewritesTheChecksAfterTheirRunsAndKeepsEveryOtherLine) {
+  const std::string text =
+      "# comment\n#@ version 0.1.0\n#@ data fnv1a64 00\n# kept\n50\n#@ check {\"tick\":1}\n"
+      "100 Right\n  \n10 A\n";
+  const Script script = parsed(text);
+  const std::map<std::uint64_t, std::string> records = {{60, "{\"tick\":60}"},
+                                                        {120, "{\"tick\":120}"},
+                                                        {150, "{\"tick\":150}"},
+                                                        {160, "{\"tick\":160}"}};
+  EXPECT_EQ(RecordingCheck::rewrite(text, script, "0.2.0", "fnv1a64 ff", records),
+            "# comment\n#@ version 0.2.0\n#@ data fnv1a64 ff\n# kept\n50\n100 Right\n"
+            "#@ check {\"tick\":60}\n#@ check {\"tick\":120}\n#@ check {\"tick\":150}\n  \n10 A\n"
+            "#@ check {\"tick\":160}\n");
+  // Without a header, it goes before the first run.
+  const std::string bare = "# comment\n5\n";
+  EXPECT_EQ(RecordingCheck::rewrite(bare, parsed(bare), "0.2.0", "d", {{5, "{\"tick\":5}"}}),
+            "# comment\n#@ version 0.2.0\n#@ data d\n5\n#@ check {\"tick\":5}\n");
+}
+
+}  // namespace
