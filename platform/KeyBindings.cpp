@@ -37,6 +37,8 @@ KeyBindings::KeyBindings()
           {"jump", K::S, {K::S}, {Gamepad::kJumpButton}},
           {"thrust", K::A, {K::A}, {Gamepad::kThrustButton}},
           {"start", K::Return, {K::Return}, {Gamepad::kStartButton}},
+          // No game key: the pause acts between passes, on the window's own events.
+          {"pause", K::Unknown, {K::P, K::Pause}, {kPauseButton}},
       } {}
 
 KeyState KeyBindings::gameKeys(const KeyState& physical) const {
@@ -68,6 +70,9 @@ Gamepad::ButtonKeys KeyBindings::padKeys() const {
 std::vector<sf::Keyboard::Key> KeyBindings::physicalKeys() const {
   std::vector<K::Key> keys{K::Escape};
   for (const Action& action : actions) {
+    if (action.gameKey == K::Unknown) {
+      continue;  // seen in the window's events, never read off the keyboard
+    }
     keys.insert(keys.end(), action.keys.begin(), action.keys.end());
   }
   return keys;

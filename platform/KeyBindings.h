@@ -16,6 +16,7 @@
 class KeyBindings {
  public:
   static constexpr std::size_t kMaxPerAction = 2;
+  static constexpr int kPauseButton = 6;  // Back, on the common layout of a standard pad
 
   struct Action {
     const char* name;           // as the settings file names it

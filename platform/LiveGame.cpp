@@ -57,11 +57,17 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
   window->keyboard = display.display;
   layout.emplace(display.display);
   bindings = settings.bindings;
+  const KeyBindings::Action& pauseAction = bindings.actions[bindings.actionNamed("pause")];
+  pause.keys = pauseAction.keys;
+  pause.padButton = pauseAction.buttons.empty() ? unsigned{sf::Joystick::ButtonCount}
+                                                : static_cast<unsigned>(pauseAction.buttons[0]);
+  pause.pauseOnFocusLoss = settings.pauseOnFocusLoss;
   player.emplace(*window, *layout, bindings);
   if (script) {
     replay.emplace(*script, *player);
   }
   frame.emplace(*window);
+  pauseScreen.emplace();
   manners.emplace(display.display);
   screensaver.emplace(display.display);
   frame->watch = [this](const sf::Event& event) {
@@ -88,7 +94,7 @@ const PassRecord* LiveGame::step() {
   manners->dress(*window);
   const PassRecord* record = nullptr;
   if (pause.paused) {
-    pauseScreen.show(*frame);
+    pauseScreen->show(*frame);
   } else if (watch && !watch->runsPass()) {
     watch->idle();
   } else {
@@ -102,7 +108,7 @@ const PassRecord* LiveGame::step() {
   pauseBegan = false;
   if (pause.paused != wasPaused) {
     wasPaused = pause.paused;
-    pauseScreen.follow(pause.paused, *window, *liveMusic);
+    pauseScreen->follow(pause.paused, *window, *liveMusic);
     pauseBegan = pause.paused;
   }
   screensaver->update(pause.paused, ScreensaverHold::Clock::now());

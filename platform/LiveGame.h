@@ -75,7 +75,7 @@ class LiveGame {
   std::optional<PassRunner> runner;
   // The window's own keys, which the game never sees: they act between passes.
   PauseState pause;
-  PauseScreen pauseScreen;
+  std::optional<PauseScreen> pauseScreen;  // made with the window: it loads its picture
   Screenshot screenshot;
   std::optional<WindowManners> manners;
   std::optional<ScreensaverHold> screensaver;

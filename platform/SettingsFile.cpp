@@ -13,7 +13,9 @@ namespace {
 using Action = KeyBindings::Action;
 
 // [general]: the settings that are on or off, a row each, {name, &SettingsFile::field}.
-const std::vector<std::pair<const char*, bool SettingsFile::*>> kSwitches = {};
+const std::vector<std::pair<const char*, bool SettingsFile::*>> kSwitches = {
+    {"pause_on_focus_loss", &SettingsFile::pauseOnFocusLoss},
+};
 
 bool readSwitch(const std::string& value, bool& out) {
   for (const char* yes : {"true", "yes", "on", "1"}) {

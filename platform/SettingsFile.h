@@ -28,5 +28,6 @@ class SettingsFile {
 
   KeyBindings bindings;
   // Each [general] switch is a field here and a row in the table in SettingsFile.cpp.
+  bool pauseOnFocusLoss = true;
   std::vector<std::string> problems;
 };

@@ -139,6 +139,12 @@ TEST(SettingsFile, BindsKeysAndReportsWhatItCannotUse) {
        {K::S},
        {"settings.ini:2: unknown setting loud in [general]"}},
       {"CR LF line ends", "[keys]\r\njump = Space\r\n", "jump", {K::Space}, {}},
+      {"the pause moved", "[keys]\npause = Space\n", "pause", {K::Space}, {}},
+      {"the pause's default is taken while the pause keeps it",
+       "[keys]\nthrust = P\n",
+       "thrust",
+       {K::A},
+       {"settings.ini:2: P is bound to pause already; thrust keeps A"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,6 +160,18 @@ TEST(SettingsFile, BindsKeysAndReportsWhatItCannotUse) {
       EXPECT_NE(s.problems[i].find(c.reports[i]), std::string::npos) << s.problems[i];
     }
   }
+}
+
+TEST(SettingsFile, PauseOnFocusLossIsASwitch) {
+  EXPECT_TRUE(applied("").pauseOnFocusLoss);
+  EXPECT_FALSE(applied("[general]\npause_on_focus_loss = false\n").pauseOnFocusLoss);
+  EXPECT_FALSE(applied("[general]\npause_on_focus_loss = off\n").pauseOnFocusLoss);
+  const SettingsFile bad = applied("[general]\npause_on_focus_loss = sometimes\n");
+  EXPECT_TRUE(bad.pauseOnFocusLoss);
+  ASSERT_EQ(bad.problems.size(), 1u);
+  EXPECT_NE(bad.problems[0].find("pause_on_focus_loss takes true or false; it keeps true"),
+            std::string::npos)
+      << bad.problems[0];
 }
 
 TEST(SettingsFile, NoActionEverEndsWithoutAKey) {
