@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
 
   LiveGame game;
   if (!game.open(options, options.replayPath.empty() ? nullptr : &script)) {
+    // A session that never ran leaves no file of its own behind.
+    session.discard();
     std::cerr << "ostrevanne: " << game.error << "\n";
     return kCannotRun;
   }
