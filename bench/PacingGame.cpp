@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   ScriptedKeys scriptedKeys;
-  const KeyboardLayout layout(display.display);
+  KeyboardLayout layout(display.display);
   LiveKeys liveKeys(window, layout);
   KeyHolder keys(scripted ? nullptr : display.display, scriptedKeys);
   KeySource& keySource = keys.live() ? static_cast<KeySource&>(liveKeys) : scriptedKeys;

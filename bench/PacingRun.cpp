@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/WholeNumber.h"
+
 PacingRun::PacingRun(int passes) {
   presentedAt.reserve(static_cast<std::size_t>(passes));
   cpuAt.reserve(static_cast<std::size_t>(passes));
@@ -137,12 +139,9 @@ bool readIntOption(int argc, char** argv, const char* name, int& value) {
       if (i + 1 >= argc) {
         return false;
       }
-      char* end = nullptr;
-      const long v = std::strtol(argv[i + 1], &end, 10);
-      if (*end != '\0' || v < 1 || v > 10000000) {
+      if (!WholeNumber::readInRange(argv[i + 1], 1, 10000000, value)) {
         return false;
       }
-      value = static_cast<int>(v);
     }
   }
   return true;

@@ -32,8 +32,10 @@ file(RELATIVE_PATH OSTREVANNE_DATA_FROM_EXECUTABLE "${_from}" "${_data}")
 set_property(SOURCE "${PROJECT_SOURCE_DIR}/platform/DataFolder.cpp" APPEND PROPERTY
   COMPILE_DEFINITIONS "OSTREVANNE_DATA_FROM_EXECUTABLE=\"${OSTREVANNE_DATA_FROM_EXECUTABLE}\"")
 
-install(TARGETS ostrevanne ostrevanne-replay RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
-  COMPONENT game)
+# The programs built for installing (ostrevanne_program in CMakeLists.txt), not those of
+# the build tree, which read the source tree.
+install(TARGETS ostrevanne-installed ostrevanne-replay-installed
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT game)
 # The pictures and the music, as committed.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/img/" DESTINATION "${OSTREVANNE_DATA_DIR}/img"
   COMPONENT game FILES_MATCHING PATTERN "*.png")

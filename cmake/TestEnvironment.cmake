@@ -12,6 +12,19 @@
 #   DISCOVERED         <var> is instead a list of property-value pairs for
 #                      gtest_discover_tests(PROPERTIES): it loses a list's separators, so each
 #                      property gets a single entry and the preload goes in as a modification.
+# The preload is worked out here once, and written to the build folder's sanitizer-preload
+# for the scripts that start the programs outside CTest (scripts/soak).
+set(OSTREVANNE_PRELOAD "")
+if(OSTREVANNE_SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+    OUTPUT_VARIABLE _libasan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(GLOB _swrast /usr/lib/*/dri/swrast_dri.so)
+  # One entry, its libraries separated by spaces as the loader reads them.
+  list(JOIN _swrast " " _swrast)
+  string(STRIP "${_libasan} ${_swrast}" OSTREVANNE_PRELOAD)
+endif()
+file(WRITE ${CMAKE_BINARY_DIR}/sanitizer-preload "${OSTREVANNE_PRELOAD}\n")
+
 function(ostrevanne_test_environment var)
   cmake_parse_arguments(PARSE_ARGV 1 arg "DISCOVERED" "WAVE_CONF;PRELOAD_AS" "")
   if(arg_UNPARSED_ARGUMENTS)
@@ -32,15 +45,7 @@ function(ostrevanne_test_environment var)
     set(sound "ALSOFT_DRIVERS=null")
   endif()
 
-  set(preload "")
-  if(OSTREVANNE_SANITIZE)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
-      OUTPUT_VARIABLE libasan OUTPUT_STRIP_TRAILING_WHITESPACE)
-    file(GLOB swrast /usr/lib/*/dri/swrast_dri.so)
-    # One entry, its libraries separated by spaces as the loader reads them.
-    list(JOIN swrast " " swrast)
-    string(STRIP "${libasan} ${swrast}" preload)
-  endif()
+  set(preload "${OSTREVANNE_PRELOAD}")
 
   if(arg_DISCOVERED)
     set(result ENVIRONMENT "${sound}")

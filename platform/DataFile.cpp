@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <utility>
+
+#include "platform/DataFolder.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ std::string headerProblem(const std::string& path) {
 
 }  // namespace
 
-DataFile::DataFile(std::string path, Kind kind)
-    : path(std::move(path)), why(problem(this->path, kind)) {
+DataFile::DataFile(const std::string& name, Kind kind)
+    : path(DataFolder::file(name)), why(problem(path, kind)) {
   if (!why.empty()) {
     // One write, so that the line stays whole beside SFML's threads.
     std::cerr << std::string(program_invocation_short_name) + ": not using " + this->path + ": " +

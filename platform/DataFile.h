@@ -19,9 +19,10 @@ class DataFile {
   static constexpr std::uintmax_t kMostBytes = 64u * 1024 * 1024;
   static constexpr std::uint32_t kMostPixelsASide = 4096;
 
-  // Looks at PATH (the picture's header only, and never by opening anything but a regular
-  // file) and writes the line when SFML may not have it.
-  DataFile(std::string path, Kind kind);
+  // The file NAME of the data folder (DataFolder::file): looks at it (the picture's header
+  // only, and never by opening anything but a regular file) and writes the line when SFML
+  // may not have it.
+  DataFile(const std::string& name, Kind kind);
 
   // SFML's load or open of the file, or false without calling SFML.
   bool loadInto(sf::Texture& texture) const;
@@ -30,6 +31,6 @@ class DataFile {
   // Why SFML may not have PATH as KIND; empty when it may. Writes nothing.
   static std::string problem(const std::string& path, Kind kind);
 
-  const std::string path;
-  const std::string why;  // problem(path, kind)
+  const std::string path;  // in the data folder
+  const std::string why;   // problem(path, kind)
 };

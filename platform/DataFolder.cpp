@@ -1,10 +1,13 @@
 #include "platform/DataFolder.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 // From the install layout (cmake/Install.cmake); this default is the plain
@@ -16,17 +19,6 @@
 namespace DataFolder {
 
 namespace {
-
-std::string readCurrentFolder() {
-  std::vector<char> buffer(4096);
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE || buffer.size() > (1u << 20)) {
-      return {};
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
 
 std::string readExecutable() {
   std::vector<char> buffer(4096);
@@ -46,48 +38,110 @@ std::string readExecutable() {
   }
 }
 
-bool isFolder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+bool holdsSomething(const std::string& folder) {
+  DIR* const entries = opendir(folder.c_str());
+  if (!entries) {
+    return false;
+  }
+  bool found = false;
+  while (const dirent* entry = readdir(entries)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(entries);
+  return found;
+}
+
+std::string noFolder(const std::string& what) {
+  return "no data folder: " + what +
+         " (OSTREVANNE_DATA may name the folder that holds img/ and music/)";
+}
+
+// The data folder in use; empty: names are taken as they are.
+std::string& chosen() {
+  static std::string folder;
+  return folder;
 }
 
 }  // namespace
 
-const std::string& startingFolder() {
-  static const std::string folder = readCurrentFolder();
-  return folder;
-}
-
-std::string absolute(const std::string& path) {
-  if (path.empty() || path[0] == '/' || startingFolder().empty()) {
-    return path;
+std::string problem(const std::string& folder) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) {
+    return errno == ENOENT ? "no such folder" : std::strerror(errno);
   }
-  const std::string& base = startingFolder();
-  return base.back() == '/' ? base + path : base + "/" + path;
+  if (!S_ISDIR(info.st_mode)) {
+    return "not a folder";
+  }
+  const std::string img = folder + "/img";
+  if (stat(img.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return "no img/ folder in it";
+  }
+  if (!holdsSomething(img)) {
+    return "its img/ folder is empty";
+  }
+  return {};
 }
 
-std::string find(const std::string& executable, const std::string& fromExecutable) {
+Search search(const char* variable, const std::string& tree, const std::string& executable,
+              const std::string& fromExecutable) {
+  Search found;
+  if (variable && *variable) {
+    const std::string why = problem(variable);
+    if (!why.empty()) {
+      found.error = std::string("OSTREVANNE_DATA=") + variable + ": " + why;
+      found.badVariable = true;
+    } else {
+      found.folder = variable;
+    }
+    return found;
+  }
+  if (!tree.empty()) {
+    const std::string why = problem(tree);
+    if (!why.empty()) {
+      found.error = noFolder("the source tree " + tree + ": " + why);
+    } else {
+      found.folder = tree;
+    }
+    return found;
+  }
   const std::size_t slash = executable.rfind('/');
   if (slash == std::string::npos || fromExecutable.empty()) {
-    return {};
+    found.error = noFolder("cannot tell where this program is");
+    return found;
   }
   std::string folder =
       fromExecutable[0] == '/' ? fromExecutable : executable.substr(0, slash + 1) + fromExecutable;
-  if (!isFolder(folder + "/img")) {
-    return {};
+  // Without the "bin/../" where the folder is there, for the lines that name it or its files.
+  char resolved[PATH_MAX];
+  if (realpath(folder.c_str(), resolved)) {
+    folder = resolved;
   }
-  return folder;
+  if (const std::string why = problem(folder); !why.empty()) {
+    found.error = noFolder(folder + ": " + why);
+    return found;
+  }
+  found.folder = folder;
+  return found;
 }
 
-bool enter() {
-  startingFolder();
-  // A folder named by the environment comes first: scripts/run points the build tree's game
-  // at the source tree that way, and leaves it in the player's folder.
-  const char* given = std::getenv("OSTREVANNE_DATA");
-  const std::string folder = given && *given
-                                 ? std::string(given)
-                                 : find(readExecutable(), OSTREVANNE_DATA_FROM_EXECUTABLE);
-  return !folder.empty() && chdir(folder.c_str()) == 0;
+Search find(const std::string& tree) {
+  return search(std::getenv("OSTREVANNE_DATA"), tree, readExecutable(),
+                OSTREVANNE_DATA_FROM_EXECUTABLE);
+}
+
+void use(const std::string& folder) {
+  chosen() = folder;
+}
+
+std::string file(const std::string& name) {
+  const std::string& folder = chosen();
+  if (folder.empty() || name.empty() || name[0] == '/') {
+    return name;
+  }
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 }  // namespace DataFolder

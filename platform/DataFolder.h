@@ -2,29 +2,42 @@
 
 #include <string>
 
-// Where the programs read their pictures and music. They load img/ and music/ relative to
-// the working directory; an installed program enters its installed data folder first, found
-// by a path relative to the executable itself, so the installed tree works from any folder
-// and may be moved. A program in the build tree finds no such folder and stays where it was
-// started (the source tree, as scripts/run does it).
+// Where the programs read their pictures and music: a data folder, found once at start-up,
+// under which the game's files are named by their defined relative names ("img/tiles.png").
+// The working folder is never changed, so the player's paths stay the player's. The folder
+// is OSTREVANNE_DATA when that is set; otherwise, for the programs built in the build tree,
+// the source tree (the build knows it); otherwise, for an installed program, the installed
+// data folder, found by its path relative to the program itself, so that the installed tree
+// works from any folder and may be moved.
 namespace DataFolder {
 
-// The working directory the program started in: read once, on the first call (enter()
-// makes that call before it changes the folder). Empty when it cannot be read.
-const std::string& startingFolder();
+// The outcome of the search: the folder, or why there is none.
+struct Search {
+  std::string folder;
+  std::string error;         // empty when the folder was found
+  bool badVariable = false;  // the error is OSTREVANNE_DATA's, as the user set it
+};
 
-// PATH as given by the user, made absolute against startingFolder(); an absolute or empty
-// PATH, or one given where the starting folder is unknown, comes back as it is.
-std::string absolute(const std::string& path);
+// Why FOLDER is not a data folder; empty when it is. A data folder holds an img/ folder with
+// something in it: an uninstall removes the files and leaves their folders behind, empty.
+std::string problem(const std::string& folder);
 
-// The data folder for the executable at EXECUTABLE (an absolute path): FROM_EXECUTABLE,
-// taken relative to the executable's folder unless it is absolute, when that folder holds
-// img/; otherwise empty.
-std::string find(const std::string& executable, const std::string& fromExecutable);
+// The data folder from the value of OSTREVANNE_DATA (null or empty: not set), the source
+// tree TREE (empty for an installed program), the running program's path EXECUTABLE and the
+// installed data folder's path FROM_EXECUTABLE, relative to the program's folder unless it
+// is absolute.
+Search search(const char* variable, const std::string& tree, const std::string& executable,
+              const std::string& fromExecutable);
 
-// At start-up: enters the folder named by OSTREVANNE_DATA if it is set, otherwise the data
-// folder of the running executable (/proc/self/exe) with the installed layout's relative
-// path. Returns whether the folder was changed.
-bool enter();
+// search() with this process's environment, its program (/proc/self/exe) and the installed
+// layout's relative path.
+Search find(const std::string& tree);
+
+// Makes FOLDER the data folder that file() names files in.
+void use(const std::string& folder);
+
+// NAME in the data folder in use. NAME as it is when no folder was chosen (the unit tests,
+// which run in the source tree), or when NAME is absolute.
+std::string file(const std::string& name);
 
 }  // namespace DataFolder

@@ -24,6 +24,9 @@ class DisplayConnection {
   // Bits a pixel of the display's default screen; the connection must be open.
   int depth() const;
 
+  // Whether the server offers OpenGL (GLX), which every window and texture needs.
+  bool hasOpenGL() const;
+
   // Why an open display cannot be drawn on, as the end of a sentence; empty when it can.
   std::string unfit() const;
 

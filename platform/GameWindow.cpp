@@ -1,11 +1,12 @@
 #include "platform/GameWindow.h"
-#include "shell/World.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/KeyboardGrab.h"
+#include "shell/World.h"
 
 namespace {
 
@@ -88,9 +89,22 @@ void GameWindow::layOut() {
 }
 
 bool GameWindow::pollEvent(sf::Event& event) {
-  if (!sf::RenderWindow::pollEvent(event)) {
-    return false;
+  // F11 is applied once the window's events are all read: making the window again drops
+  // whatever the old one still had queued, further F11 presses among them. An even count
+  // leaves the mode as it was; the new window's own events are read after it.
+  while (!sf::RenderWindow::pollEvent(event)) {
+    const bool toggle = pendingToggles % 2 != 0;
+    pendingToggles = 0;
+    if (!toggle || !sf::RenderWindow::isOpen()) {
+      return false;
+    }
+    remake();
   }
+  take(event);
+  return true;
+}
+
+void GameWindow::take(const sf::Event& event) {
   switch (event.type) {
     case sf::Event::GainedFocus:
       focused = true;
@@ -103,13 +117,32 @@ bool GameWindow::pollEvent(sf::Event& event) {
       break;
     case sf::Event::KeyPressed:
       if (event.key.code == sf::Keyboard::F11) {
-        toggleFullScreen();
+        ++pendingToggles;
       }
       break;
     default:
       break;
   }
-  return true;
+}
+
+void GameWindow::remake() {
+  // Between the old window and the new one no window of the game's can take a key: the
+  // keyboard is held on the game's own connection meanwhile, and its F11 presses count.
+  KeyboardGrab grab(keyboard);
+  // What came to the old window before the grab goes with it unless read now.
+  sf::Event event;
+  while (sf::RenderWindow::pollEvent(event)) {
+    take(event);
+    if (event.type == sf::Event::Closed) {
+      close();
+      return;
+    }
+  }
+  // Another press among them undoes the toggle that was due.
+  if (pendingToggles % 2 == 0) {
+    toggleFullScreen();
+  }
+  pendingToggles = grab.release();
 }
 
 void GameWindow::drawBars(sf::Vector2u size, const sf::FloatRect& picture) {

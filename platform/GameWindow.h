@@ -8,6 +8,8 @@
 #include "shell/FrameTarget.h"
 #include "shell/World.h"
 
+struct _XDisplay;
+
 // The live side of the frame target: the game's window.
 //
 // At 512x480 the world is drawn straight into the window, two window pixels a world pixel.
@@ -41,6 +43,12 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
   void toggleFullScreen();
 
+  // F11 presses read and not yet applied.
+  unsigned pendingToggles = 0;
+  // The programs' own X connection, which holds the keyboard while the window is made
+  // again (KeyboardGrab); none: presses in that moment are lost.
+  _XDisplay* keyboard = nullptr;
+
   bool focused = false;
   bool fullScreen = false;
   bool direct = true;            // the world goes straight into the window
@@ -50,6 +58,8 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
  private:
   bool create(bool fullScreen);
+  void take(const sf::Event& event);
+  void remake();
   void layOut();
   void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
 };

@@ -46,12 +46,19 @@ int fallbackFor(Display* display, KeySym letter, const char* place) {
 
 }  // namespace
 
-KeyboardLayout::KeyboardLayout(_XDisplay* display)
-    : display(display),
-      physicalA(fallbackFor(display, XK_a, "AC01")),
-      physicalS(fallbackFor(display, XK_s, "AC02")) {}
+KeyboardLayout::KeyboardLayout(_XDisplay* display) : display(display), watch(display) {
+  lookUp();
+}
 
-KeyState KeyboardLayout::read() const {
+void KeyboardLayout::lookUp() {
+  physicalA = fallbackFor(display, XK_a, "AC01");
+  physicalS = fallbackFor(display, XK_s, "AC02");
+}
+
+KeyState KeyboardLayout::read() {
+  if (watch.changed()) {
+    lookUp();
+  }
   char state[32] = {};
   if (physicalA != kNoKey || physicalS != kNoKey) {
     XQueryKeymap(display, state);

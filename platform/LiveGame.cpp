@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/ErrorText.h"
 #include "platform/Options.h"
 #include "shell/World.h"
 
@@ -21,7 +22,21 @@ bool LiveGame::open(const Options& options, const Script* script) {
   }
   music.next = &*liveMusic;
 
-  const unsigned scale = options.scale;
+  unsigned scale = options.scale;
+  if (scale != 0) {
+    // A window larger than the screen would hang off it.
+    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+    const unsigned fits = Options::fittingScale(scale, screen.width, screen.height);
+    if (fits != scale) {
+      std::cerr << ErrorText::line("ostrevanne", "--scale " + std::to_string(scale) +
+                                                     " does not fit the " +
+                                                     std::to_string(screen.width) + "x" +
+                                                     std::to_string(screen.height) +
+                                                     " screen; using --scale " +
+                                                     std::to_string(fits));
+      scale = fits;
+    }
+  }
   const sf::Vector2u size = scale == 0
                                 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
                                 : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
@@ -30,6 +45,8 @@ bool LiveGame::open(const Options& options, const Script* script) {
     error = "cannot open the game window";
     return false;
   }
+  // F11's re-creation holds the keyboard on the game's own connection meanwhile.
+  window->keyboard = display.display;
   layout.emplace(display.display);
   player.emplace(*window, *layout);
   if (script) {

@@ -2,14 +2,12 @@
 
 #include "platform/GameWindow.h"
 
-LiveKeys::LiveKeys(const GameWindow& window, const KeyboardLayout& layout)
+LiveKeys::LiveKeys(const GameWindow& window, KeyboardLayout& layout)
     : window(window), layout(layout) {}
 
 KeyState LiveKeys::read() {
-  if (!window.focused) {
-    return KeyState();
-  }
-  return combine(true, layout.read(), Gamepad::readFirst());
+  // The focus rule is combine's, so that it is the one the tests check.
+  return combine(window.focused, layout.read(), Gamepad::readFirst());
 }
 
 KeyState LiveKeys::combine(bool focused, const KeyState& keyboard, const Gamepad::State& pad) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Gamepad.h"
-#include "shell/KeySource.h"
 #include "platform/KeyboardLayout.h"
+#include "shell/KeySource.h"
 
 class GameWindow;
 
@@ -11,7 +11,7 @@ class GameWindow;
 // without the focus test keys typed into another program would play the game.
 class LiveKeys : public KeySource {
  public:
-  LiveKeys(const GameWindow& window, const KeyboardLayout& layout);
+  LiveKeys(const GameWindow& window, KeyboardLayout& layout);
 
   KeyState read() override;
 
@@ -19,5 +19,5 @@ class LiveKeys : public KeySource {
   static KeyState combine(bool focused, const KeyState& keyboard, const Gamepad::State& pad);
 
   const GameWindow& window;
-  const KeyboardLayout& layout;
+  KeyboardLayout& layout;
 };

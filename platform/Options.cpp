@@ -2,13 +2,17 @@
 
 #include <vector>
 
+#include "platform/ErrorText.h"
+#include "platform/WholeNumber.h"
+
 std::string Options::usage() {
   return "usage: ostrevanne [OPTION]...\n"
          "Play Ostrevanne: a knight with a sword, a stone room and a hopping creature.\n"
          "\n"
          "  --record FILE   write the session as a replay script to FILE\n"
          "  --trace FILE    write the trace of every pass to FILE (JSON Lines)\n"
-         "  --replay FILE   play the script FILE in the window; Escape ends it early\n"
+         "  --replay FILE   play the script FILE (- for standard input) in the window;\n"
+         "                  Escape ends it early\n"
          "  --fullscreen    start full screen (F11 toggles it while playing)\n"
          "  --scale N       open a window of N*256 by N*240 pixels, N from 1 to 8\n"
          "                  (without it: 512x480)\n"
@@ -17,6 +21,14 @@ std::string Options::usage() {
          "\n"
          "Paths are taken from the folder the game was started in. Keys: Return leaves the\n"
          "title screen, Left and Right walk, S jumps, A thrusts, Down crouches, Escape quits.\n";
+}
+
+unsigned Options::fittingScale(unsigned asked, unsigned width, unsigned height) {
+  unsigned scale = asked;
+  while (scale > 1 && (scale * World::kWidth > width || scale * World::kHeight > height)) {
+    --scale;
+  }
+  return scale;
 }
 
 bool Options::parse(int argc, char** argv) {
@@ -40,7 +52,7 @@ bool Options::parse(int argc, char** argv) {
         return false;
       }
       value = args[++i];
-    } else if (!takesValue && hasValue) {
+    } else if (hasValue && (name == "--fullscreen" || name == "--help" || name == "--version")) {
       error = name + " takes no value";
       return false;
     }
@@ -56,14 +68,11 @@ bool Options::parse(int argc, char** argv) {
     } else if (name == "--replay") {
       replayPath = value;
     } else if (name == "--scale") {
-      const bool digit =
-          value.size() == 1 && value[0] >= '1' && value[0] <= static_cast<char>('0' + kMaxScale);
-      if (!digit) {
-        error = "--scale \"" + value.substr(0, 40) + "\" is not a whole number from 1 to " +
+      if (!WholeNumber::readInRange(value, 1, kMaxScale, scale)) {
+        error = "--scale " + ErrorText::quoted(value) + " is not a whole number from 1 to " +
                 std::to_string(kMaxScale);
         return false;
       }
-      scale = static_cast<unsigned>(value[0] - '0');
     } else if (name == "--fullscreen") {
       fullScreen = true;
     } else if (name == "--help") {
@@ -71,7 +80,7 @@ bool Options::parse(int argc, char** argv) {
     } else if (name == "--version") {
       version = true;
     } else {
-      error = "unknown option \"" + name.substr(0, 40) + "\"";
+      error = "unknown option " + ErrorText::quoted(name);
       return false;
     }
   }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "shell/World.h"
+
 // The game's command line. Read before anything else is touched, so that a bad option is
 // answered the same with or without a display.
 struct Options {
@@ -10,6 +12,9 @@ struct Options {
   // False, with `error` naming the option, on anything it does not know.
   bool parse(int argc, char** argv);
   static std::string usage();
+  // The largest scale from 1 to ASKED whose window (scale*256 by scale*240) fits a screen of
+  // WIDTH by HEIGHT; 1 when none does.
+  static unsigned fittingScale(unsigned asked, unsigned width, unsigned height);
 
   std::string recordPath;  // empty: none
   std::string tracePath;

@@ -4,37 +4,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/ErrorText.h"
+#include "platform/WholeNumber.h"
+
 namespace {
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
-// Keeps an error message on one line and readable whatever bytes the script holds.
-std::string quoted(const std::string& word) {
-  constexpr std::size_t kShown = 40;
-  std::string out = "\"";
-  for (std::size_t i = 0; i < word.size() && i < kShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(word[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += hex;
-    }
-  }
-  if (word.size() > kShown) {
-    out += "...";
-  }
-  return out + "\"";
-}
+using ErrorText::quoted;
 
 }  // namespace
 
@@ -48,60 +27,54 @@ bool Script::parse(const std::string& text) {
     if (end == std::string::npos) {
       end = text.size();
     }
-    std::string line = text.substr(start, end - start);
+    std::size_t i = start;
     start = end + 1;
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
+    if (end > i && text[end - 1] == '\r') {
+      --end;
     }
 
-    // Split into words on spaces and tabs.
-    std::vector<std::string> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-      while (i < line.size() && isBlank(line[i])) {
+    // The words, on spaces and tabs, are taken one at a time where they stand in the
+    // text: a line of millions of words costs no more than its bytes.
+    std::size_t wordEnd = i;
+    const auto nextWord = [&text, &i, &wordEnd, end]() {
+      i = wordEnd;
+      while (i < end && isBlank(text[i])) {
         ++i;
       }
-      std::size_t j = i;
-      while (j < line.size() && !isBlank(line[j])) {
-        ++j;
+      wordEnd = i;
+      while (wordEnd < end && !isBlank(text[wordEnd])) {
+        ++wordEnd;
       }
-      if (j > i) {
-        words.push_back(line.substr(i, j - i));
-      }
-      i = j;
-    }
-    if (words.empty() || words[0][0] == '#') {
+      return wordEnd > i;
+    };
+    if (!nextWord() || text[i] == '#') {
       continue;
     }
 
     const std::string prefix = "script line " + std::to_string(number) + ": ";
-    const std::string& countWord = words[0];
-    std::uint64_t count = 0;
-    for (char c : countWord) {
-      if (!isDigit(c)) {
-        error = prefix + quoted(countWord) + " is not a count";
-        return false;
-      }
-      // Saturates above the limit, so that no count of any length can overflow.
-      count = count > kMaxCount ? count : count * 10 + static_cast<std::uint64_t>(c - '0');
+    const WholeNumber::Reading count =
+        WholeNumber::read(std::string_view(text).substr(i, wordEnd - i), kMaxCount);
+    if (!count.isNumber) {
+      error = prefix + quoted(text.substr(i, wordEnd - i)) + " is not a count";
+      return false;
     }
-    if (count < 1 || count > kMaxCount) {
-      error =
-          prefix + "count " + quoted(countWord) + " is not from 1 to " + std::to_string(kMaxCount);
+    if (count.value < 1 || count.value > kMaxCount) {
+      error = prefix + "count " + quoted(text.substr(i, wordEnd - i)) + " is not from 1 to " +
+              std::to_string(kMaxCount);
       return false;
     }
 
-    ScriptLine parsed{static_cast<std::uint32_t>(count), {}};
-    for (std::size_t k = 1; k < words.size(); ++k) {
+    ScriptLine parsed{static_cast<std::uint32_t>(count.value), {}};
+    while (nextWord()) {
       bool known = false;
       for (const auto& [name, key] : kGameKeys) {
-        if (words[k] == name) {
+        if (text.compare(i, wordEnd - i, name) == 0) {
           parsed.keys.set(key);
           known = true;
         }
       }
       if (!known) {
-        error = prefix + "unknown key " + quoted(words[k]);
+        error = prefix + "unknown key " + quoted(text.substr(i, wordEnd - i));
         return false;
       }
     }
@@ -124,7 +97,7 @@ std::string Script::lineText(const ScriptLine& line) {
 
 bool Script::load(const std::string& path) {
   // Read with stdio: a stream reading a folder throws from inside its buffer.
-  const std::string source = "\"" + path + "\"";
+  const std::string source = quoted(path);
   this->file.reset();
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
@@ -136,6 +109,20 @@ bool Script::load(const std::string& path) {
   const bool read = this->read(file, source);
   std::fclose(file);
   return read;
+}
+
+bool Script::take(const std::string& name, bool inputClosed) {
+  if (name != "-") {
+    return load(name);
+  }
+  if (inputClosed) {
+    lines.clear();
+    error = "cannot read script from standard input: it is closed";
+    return false;
+  }
+  // Standard input may be a file too (`< script.txt`), which no output may then write over.
+  file = FileId::of(fileno(stdin));
+  return read(stdin, "from standard input");
 }
 
 bool Script::read(std::FILE* file, const std::string& source) {

@@ -30,6 +30,9 @@ struct Script {
   static std::string lineText(const ScriptLine& line);
   // Reads and parses the file at `path`; on a fault returns false with `error` saying what.
   bool load(const std::string& path);
+  // Reads the script NAME names: the file at that path, or standard input for "-" (refused
+  // when INPUTCLOSED, as found at start-up); on a fault returns false with `error`.
+  bool take(const std::string& name, bool inputClosed);
   // Reads FILE to its end and parses it; SOURCE names it in errors (a quoted path, or
   // "from standard input").
   bool read(std::FILE* file, const std::string& source);

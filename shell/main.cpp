@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "platform/DataFolder.h"
+#include "platform/ErrorText.h"
 #include "platform/LiveGame.h"
 #include "platform/Options.h"
 #include "platform/Signals.h"
@@ -14,8 +15,12 @@ namespace {
 constexpr int kCannotRun = 1;
 constexpr int kBadInput = 2;
 
+void say(const std::string& what) {
+  std::cerr << ErrorText::line("ostrevanne", what);
+}
+
 int badInput(const std::string& what) {
-  std::cerr << "ostrevanne: " << what << "\n";
+  say(what);
   return kBadInput;
 }
 
@@ -46,8 +51,16 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  // The pictures and music are named under the data folder; the working folder stays the
+  // player's.
+  const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
+  if (!data.error.empty()) {
+    std::cerr << "ostrevanne: " << data.error << "\n";
+    return data.badVariable ? kBadInput : kCannotRun;
+  }
+  DataFolder::use(data.folder);
   Script script;
-  if (!options.replayPath.empty() && !script.load(options.replayPath)) {
+  if (!options.replayPath.empty() && !script.take(options.replayPath, streams.inputClosed)) {
     return badInput("--replay: " + script.error);
   }
   SessionLog session;
@@ -55,15 +68,12 @@ int main(int argc, char** argv) {
     return badInput(session.error);
   }
 
-  // The player's files are open: from here on the game reads its pictures and music from
-  // its own data folder (an installed game's), or from where it was started.
-  DataFolder::enter();
-
+  // A display the game cannot draw on, or no window, ends it before it plays: it leaves no
+  // file.
   LiveGame game;
   if (!game.open(options, options.replayPath.empty() ? nullptr : &script)) {
-    // A session that never ran leaves no file of its own behind.
     session.discard();
-    std::cerr << "ostrevanne: " << game.error << "\n";
+    say(game.error);
     return kCannotRun;
   }
   Signals::catchStops();

@@ -92,9 +92,8 @@ class StageOneKillScript : public ::testing::Test {
     scratch = std::make_unique<ScratchDir>();
     killFrame = (scratch->path / "kill.png").string();
     afterFrame = (scratch->path / "after.png").string();
-    // From the source tree, so that the game's own pictures are drawn.
+    // The tool of the build tree draws the source tree's own pictures.
     ReplayOptions options;
-    options.workDir = OSTREVANNE_SOURCE_DIR;
     const ReplayOutcome run =
         runReplay(scratch->path,
                   {"--shot", std::to_string(kKillTick) + "=" + killFrame, "--shot",

@@ -40,8 +40,8 @@ TEST(Options, EachOptionInBothSpellings) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--record", "r.txt", "--trace", "t.jsonl", "--replay", "p.txt",
                                  "--scale", "3", "--fullscreen"},
-        std::vector<std::string>{"--record=r.txt", "--trace=t.jsonl", "--replay=p.txt",
-                                 "--scale=3", "--fullscreen"}}) {
+        std::vector<std::string>{"--record=r.txt", "--trace=t.jsonl", "--replay=p.txt", "--scale=3",
+                                 "--fullscreen"}}) {
     SCOPED_TRACE(args[0]);
     const Parsed p = parse(args);
     ASSERT_TRUE(p.ok) << p.options.error;
@@ -55,6 +55,8 @@ TEST(Options, EachOptionInBothSpellings) {
   EXPECT_TRUE(parse({"--version"}).options.version);
   EXPECT_EQ(parse({"--scale", "1"}).options.scale, 1u);
   EXPECT_EQ(parse({"--scale", "8"}).options.scale, 8u);
+  // Numbers are read alike everywhere: leading zeros are the same number.
+  EXPECT_EQ(parse({"--scale", "03"}).options.scale, 3u);
   // A value that looks like an option is still the value: "--record --trace" records there.
   EXPECT_EQ(parse({"--record", "--trace"}).options.recordPath, "--trace");
 }
@@ -71,7 +73,10 @@ TEST(Options, BadInputIsNamedInOneLine) {
       {{"--scale", "0"}, "--scale \"0\" is not a whole number from 1 to 8"},
       {{"--scale", "9"}, "--scale \"9\" is not a whole number from 1 to 8"},
       {{"--scale", "x"}, "--scale \"x\" is not a whole number from 1 to 8"},
-      {{"--scale", "03"}, "--scale \"03\" is not a whole number from 1 to 8"},
+      {{"--scale", "3.0"}, "--scale \"3.0\" is not a whole number from 1 to 8"},
+      {{"--scale", "+3"}, "--scale \"+3\" is not a whole number from 1 to 8"},
+      {{"--scale", "18446744073709551619"},
+       "--scale \"18446744073709551619\" is not a whole number from 1 to 8"},
       {{"--scale", "-2"}, "--scale \"-2\" is not a whole number from 1 to 8"},
       {{"--scale"}, "--scale needs a value"},
       {{"--record"}, "--record needs a value"},
@@ -85,11 +90,40 @@ TEST(Options, BadInputIsNamedInOneLine) {
     EXPECT_FALSE(p.ok);
     EXPECT_EQ(p.options.error, c.error);
   }
-  // However long the word, the message stays one short line.
-  const Parsed p = parse({"--" + std::string(5000, 'x') + "\n"});
-  EXPECT_FALSE(p.ok);
-  EXPECT_LT(p.options.error.size(), 80u);
-  EXPECT_EQ(p.options.error.find('\n'), std::string::npos);
+  // However long the word, and whatever bytes it holds, the message stays one short line.
+  for (const std::string& word :
+       {"--" + std::string(5000, 'x') + "\n", std::string("--a\nb\x1b[31m")}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{word}, std::vector<std::string>{"--scale", word}}) {
+      const Parsed p = parse(args);
+      EXPECT_FALSE(p.ok);
+      EXPECT_LT(p.options.error.size(), 120u);
+      for (const char c : p.options.error) {
+        EXPECT_TRUE(c >= 0x20 && c < 0x7f) << p.options.error;
+      }
+    }
+  }
+  EXPECT_EQ(parse({"--a\nb\x1b[31m"}).options.error, "unknown option \"--a\\x0ab\\x1b[31m\"");
+}
+
+TEST(Options, ScaleLargerThanTheScreenTakesTheLargestThatFits) {
+  struct Case {
+    unsigned asked, width, height, fits;
+  };
+  const Case cases[] = {
+      {8, 1280, 1024, 4},  // 1024x960
+      {4, 1280, 1024, 4},  // fits as asked
+      {5, 1280, 1200, 5},  // exactly the screen
+      {8, 1024, 768, 3},   // the height decides: 4 would be 1024x960
+      {8, 1920, 1080, 4},  // the height: 4x240 = 960, 5x240 = 1200
+      {3, 767, 1000, 2},   // a pixel short across
+      {2, 200, 100, 1},    // nothing fits: the smallest
+      {1, 1280, 1024, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Options::fittingScale(c.asked, c.width, c.height), c.fits)
+        << c.asked << " on " << c.width << "x" << c.height;
+  }
 }
 
 TEST(Options, UsageNamesEveryOption) {

@@ -69,7 +69,8 @@ struct ReplayOutcome {
 
 struct ReplayOptions {
   std::string input;              // standard input
-  std::filesystem::path workDir;  // where the tool runs (its img/ and music/); scratch if empty
+  std::filesystem::path workDir;  // where the tool runs; scratch if empty
+  std::filesystem::path data;     // its OSTREVANNE_DATA; empty: its own, the source tree
   bool withDisplay = true;        // false: DISPLAY is taken out of the environment
 };
 
@@ -83,9 +84,13 @@ inline ReplayOutcome runReplay(const std::filesystem::path& scratch,
   writeFile(scratch / "stdin", options.input);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
-    if (options.withDisplay || std::strncmp(*e, "DISPLAY=", 8) != 0) {
+    if ((options.withDisplay || std::strncmp(*e, "DISPLAY=", 8) != 0) &&
+        std::strncmp(*e, "OSTREVANNE_DATA=", 16) != 0) {
       env.push_back(*e);
     }
+  }
+  if (!options.data.empty()) {
+    env.push_back("OSTREVANNE_DATA=" + options.data.string());
   }
   std::vector<char*> envp;
   for (std::string& e : env) {

@@ -23,6 +23,7 @@ class ReplayToolTest : public ::testing::Test {
     ReplayOptions options;
     options.input = input;
     options.withDisplay = withDisplay;
+    options.data = data;
     return runReplay(dir, args, options);
   }
 
@@ -34,6 +35,7 @@ class ReplayToolTest : public ::testing::Test {
 
   ScratchDir scratch;
   const fs::path& dir = scratch.path;
+  fs::path data;  // the tool's data folder; empty: the source tree
 };
 
 // A run that was refused: one line on standard error, nothing on standard output.
@@ -136,11 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--shot", "1="},
                       std::vector<std::string>{"--shot", "1=shots/a.png", "--shot"}));
 
-// A run with pictures of the test's own in its working directory: a plain tile and a
-// plain logo, so that frames show what the pass drew.
+// A run with pictures of the test's own in its data folder: a plain tile and a plain logo,
+// so that frames show what the pass drew.
 class ReplayPictureTest : public ReplayToolTest {
  protected:
   ReplayPictureTest() {
+    data = dir;
     fs::create_directory(dir / "img");
     sf::Image tile;
     tile.create(16, 16, kTile);

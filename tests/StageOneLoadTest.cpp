@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "Json.h"
 #include "StageOne.h"
 #include "TestSupport.h"
 #include "levels/Level1.h"
@@ -105,39 +107,72 @@ TEST_F(StageOneMap, FeaturesOfTheRoom) {
   EXPECT_EQ(alone, (std::vector<std::pair<int, int>>{{7, 9}}));
 }
 
-// Fields that load gives both actors alike.
-void expectSharedStart(const Actor& actor) {
-  EXPECT_EQ(actor.active, 1);
-  EXPECT_EQ(actor.health, 1);
-  EXPECT_EQ(actor.action, 0);
-  EXPECT_EQ(actor.sheetRow, 0);
-  EXPECT_EQ(actor.boxLeft, 0);
-  EXPECT_EQ(actor.boxRight, 0);
-  EXPECT_EQ(actor.boxTop, 0);
-  EXPECT_EQ(actor.boxBottom, 0);
-  EXPECT_EQ(actor.flipOffset, 0);
-  EXPECT_EQ(actor.curFrameDelay, 4);
-  EXPECT_EQ(actor.frameTimer, 0);
-  EXPECT_EQ(actor.curFirstColumn, 0);
-  EXPECT_EQ(actor.curRow, 0);
-  EXPECT_EQ(actor.lastFrame, 0);
-  EXPECT_EQ(actor.frame, 0);
-  EXPECT_FALSE(actor.onGround);
-  EXPECT_FALSE(actor.blockedRight);
-  EXPECT_FALSE(actor.blockedLeft);
-  EXPECT_FALSE(actor.hitCeiling);
-  EXPECT_FALSE(actor.walking);
-  EXPECT_TRUE(actor.drawnFacingRight);
-  EXPECT_TRUE(actor.facingRight);
-  EXPECT_FALSE(actor.jumpBoosted);
-  EXPECT_EQ(actor.maxFallSpeed, 5.0f);
-  EXPECT_EQ(actor.vy, 0.0f);
-  EXPECT_EQ(actor.gravity, 0.25f);
-  EXPECT_EQ(actor.maxWalkSpeed, 1.5f);
-  EXPECT_EQ(actor.vx, 0.0f);
-  EXPECT_EQ(actor.acceleration, 0.1f);
-  EXPECT_EQ(actor.sprite.getScale(), sf::Vector2f(1.0f, 1.0f)) << "never mirrored yet";
-}
+// Both actors as stage one's load leaves them, in the trace's own words: the start values
+// the game is defined with, one row a field, "-" where the field is the other actor's alone.
+struct StartValue {
+  const char* field;
+  const char* hero;
+  const char* enemy;
+};
+constexpr StartValue kDefinedStart[] = {
+    {"active", "1", "1"},
+    {"health", "1", "1"},
+    {"drawOffsetY", "1", "0"},
+    {"height", "32", "16"},
+    {"width", "48", "16"},
+    {"action", "0", "0"},
+    {"sheetRow", "0", "0"},
+    {"boxLeft", "0", "0"},
+    {"boxRight", "0", "0"},
+    {"boxTop", "0", "0"},
+    {"boxBottom", "0", "0"},
+    {"lastFrame", "0", "0"},
+    {"flipOffset", "0", "0"},
+    {"curFirstColumn", "0", "0"},
+    {"curRow", "0", "0"},
+    {"curFrameDelay", "4", "4"},
+    {"frameTimer", "0", "0"},
+    {"frame", "0", "0"},
+    {"onGround", "false", "false"},
+    {"blockedRight", "false", "false"},
+    {"blockedLeft", "false", "false"},
+    {"hitCeiling", "false", "false"},
+    {"walking", "false", "false"},
+    {"drawnFacingRight", "true", "true"},
+    {"facingRight", "true", "true"},
+    {"jumpBoosted", "false", "false"},
+    {"maxFallSpeed", "5", "5"},
+    {"vy", "0", "0"},
+    {"gravity", "0.25", "0.25"},
+    {"maxWalkSpeed", "1.5", "1.5"},
+    {"vx", "0", "0"},
+    {"acceleration", "0.1", "0.1"},
+    {"x", "96", "32"},
+    {"y", "192", "32"},
+    {"attacking", "false", "-"},
+    {"crouching", "false", "-"},
+    {"jumpLatch", "false", "-"},
+    {"attackKeyWasDown", "false", "-"},
+    {"longAttackTicks", "30", "-"},
+    {"attackTicks", "14", "-"},
+    {"attackLength", "14", "-"},
+    {"attackTimer", "0", "-"},
+    {"swordLeft", "0", "-"},
+    {"swordRight", "0", "-"},
+    {"swordTop", "0", "-"},
+    {"swordBottom", "0", "-"},
+    {"spareFlag", "-", "false"},
+    {"movingLeft", "-", "false"},
+    {"hitLatched", "-", "false"},
+    {"swordOverlap", "-", "false"},
+    {"hopInterval", "-", "100"},
+    {"hopTimer", "-", "0"},
+};
+
+// The animation rows, first column, frame count and frame delay.
+constexpr AnimEntry kHeroRows[7] = {{5, 1, 0},  {0, 3, 0}, {9, 1, 0}, {6, 2, 8},
+                                    {10, 1, 8}, {2, 1, 0}, {9, 1, 0}};
+constexpr AnimEntry kEnemyRow = {0, 2, 20};
 
 void expectRow(const AnimEntry& row, const AnimEntry& want, int index) {
   EXPECT_EQ(row.firstColumn, want.firstColumn) << "row " << index;
@@ -145,62 +180,41 @@ void expectRow(const AnimEntry& row, const AnimEntry& want, int index) {
   EXPECT_EQ(row.frameDelay, want.frameDelay) << "row " << index;
 }
 
-TEST(StageOneLoad, HeroStartValues) {
+TEST(StageOneLoad, BothActorsStartAsDefined) {
   GameHarness game;
   game.enterStageOne();
-  const Player& hero = game.stage().player;
-  {
-    SCOPED_TRACE("hero");
-    expectSharedStart(hero);
+  const Level1& stage = game.stage();
+  Json record;
+  ASSERT_TRUE(JsonReader("{" + recordOf(stage) + "}").read(record)) << recordOf(stage);
+  const Json& hero = record["player"];
+  const Json& enemy = record["enemy"];
+  std::size_t heroFields = 0;
+  std::size_t enemyFields = 0;
+  for (const StartValue& v : kDefinedStart) {
+    SCOPED_TRACE(v.field);
+    for (const auto& [actor, want, count] :
+         {std::tie(hero, v.hero, heroFields), std::tie(enemy, v.enemy, enemyFields)}) {
+      if (std::string(want) == "-") {
+        EXPECT_FALSE(actor.has(v.field));
+        continue;
+      }
+      ++count;
+      ASSERT_TRUE(actor.has(v.field));
+      EXPECT_EQ(actor[v.field].source, want);
+    }
   }
-  EXPECT_EQ(hero.sprite.getTexture(), &game.shell->heroTexture);
-  // The hero's own size and offset replace the defaults of 16, 16 and 0.
-  EXPECT_EQ(hero.width, 48);
-  EXPECT_EQ(hero.height, 32);
-  EXPECT_EQ(hero.drawOffsetY, 1);
-  EXPECT_EQ(hero.x, 96.0f);
-  EXPECT_EQ(hero.y, 192.0f);
-  EXPECT_FALSE(hero.attacking);
-  EXPECT_FALSE(hero.crouching);
-  EXPECT_FALSE(hero.jumpLatch);
-  EXPECT_FALSE(hero.attackKeyWasDown);
-  EXPECT_EQ(hero.longAttackTicks, 30);
-  EXPECT_EQ(hero.attackTicks, 14);
-  EXPECT_EQ(hero.attackLength, 14);
-  EXPECT_EQ(hero.attackTimer, 0);
-  EXPECT_EQ(hero.swordLeft, 0);
-  EXPECT_EQ(hero.swordRight, 0);
-  EXPECT_EQ(hero.swordTop, 0);
-  EXPECT_EQ(hero.swordBottom, 0);
+  // Every field of the record is in the table, but for the sprite's own.
+  EXPECT_EQ(hero.fields.size(), heroFields + 1);
+  EXPECT_EQ(enemy.fields.size(), enemyFields + 1);
+  EXPECT_EQ(hero["sprite"]["scaleX"].source, "1") << "never mirrored yet";
+  EXPECT_EQ(enemy["sprite"]["scaleX"].source, "1") << "never mirrored yet";
 
-  const AnimEntry rows[7] = {{5, 1, 0},  {0, 3, 0}, {9, 1, 0}, {6, 2, 8},
-                             {10, 1, 8}, {2, 1, 0}, {9, 1, 0}};
+  EXPECT_EQ(stage.player.sprite.getTexture(), &game.shell->heroTexture);
+  EXPECT_EQ(stage.enemy.sprite.getTexture(), &game.shell->enemyTexture);
   for (int i = 0; i < 7; ++i) {
-    expectRow(hero.animations[i], rows[i], i);
+    expectRow(stage.player.animations[i], kHeroRows[i], i);
   }
-}
-
-TEST(StageOneLoad, EnemyStartValues) {
-  GameHarness game;
-  game.enterStageOne();
-  const Enemy& enemy = game.stage().enemy;
-  {
-    SCOPED_TRACE("enemy");
-    expectSharedStart(enemy);
-  }
-  EXPECT_EQ(enemy.sprite.getTexture(), &game.shell->enemyTexture);
-  EXPECT_EQ(enemy.width, 16);
-  EXPECT_EQ(enemy.height, 16);
-  EXPECT_EQ(enemy.drawOffsetY, 0);
-  EXPECT_EQ(enemy.x, 32.0f);
-  EXPECT_EQ(enemy.y, 32.0f);
-  EXPECT_FALSE(enemy.spareFlag);
-  EXPECT_FALSE(enemy.movingLeft);
-  EXPECT_FALSE(enemy.hitLatched);
-  EXPECT_FALSE(enemy.swordOverlap);
-  EXPECT_EQ(enemy.hopInterval, 100);
-  EXPECT_EQ(enemy.hopTimer, 0);
-  expectRow(enemy.animations[0], {0, 2, 20}, 0);
+  expectRow(stage.enemy.animations[0], kEnemyRow, 0);
 }
 
 TEST(StageOneLoad, UnloadChangesNothing) {

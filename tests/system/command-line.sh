@@ -2,10 +2,12 @@
 # The game's command line as a player types it: --help and --version answer and exit 0 (1
 # when what they print is lost), and every bad option or value gets one line on standard
 # error that names it and points to --help, with status 2, before a display or a file is
-# touched: the same with DISPLAY set and unset.
+# touched: the same with DISPLAY set and unset. However odd or long the argument, both
+# programs' lines stay one short line, its control characters quoted. --replay - reads the
+# script from standard input.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-: "${GAME:?}"
+: "${GAME:?}" "${REPLAY:?}"
 out="$work/out" err="$work/err"
 
 # game DISPLAY ARG...: runs the game in $work with DISPLAY as given ("unset": none); sets
@@ -107,5 +109,58 @@ for entry in "${bad[@]}"; do
     first="$line"
   done
   note "'$args': $line"
+done
+
+note "--replay -: the script from standard input, as the replay tool reads it"
+printf '20\n1 Return\n9 Right\n' >"$work/short.script"
+status=0
+(cd "$OSTREVANNE_ROOT" && run_game_for 60 "$GAME" --replay - --trace "$work/stdin.trace") \
+  <"$work/short.script" >"$out" 2>"$err" || status=$?
+no_reports "$err"
+[ "$status" = 0 ] || fail "--replay -: status $status; $(head -c 600 "$err")"
+(cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" "$work/short.script") >"$work/tool.trace" ||
+  fail "the replay tool failed on the script"
+cmp -s "$work/stdin.trace" "$work/tool.trace" ||
+  fail "--replay -: the trace ($(wc -l <"$work/stdin.trace") lines) differs from the tool's"
+[ ! -e "$OSTREVANNE_ROOT/-" ] && [ ! -e "$work/-" ] || fail "--replay - made a file named -"
+status=0
+(cd "$work" && run_game "$GAME" --replay -) <&- >"$out" 2>"$err" || status=$?
+[ "$status" = 2 ] || fail "--replay - with standard input closed: status $status; $(cat "$err")"
+[ "$(cat "$err")" = "ostrevanne: --replay: cannot read script from standard input: it is closed" ] ||
+  fail "--replay - with standard input closed: '$(cat "$err")'"
+note "$(wc -l <"$work/stdin.trace") passes from standard input, traced as the tool traces them"
+
+note "arguments with control characters or of 100 KB: still one short line, status 2"
+long="$(printf '%*s' 100000 '' | tr ' ' x)"
+# PROGRAM|ARG...: the arguments, split on "|"; both programs' lines come from one rule.
+odd=(
+  $'game|--bo\ngus\x1b[31m'
+  "game|--$long"
+  "game|--scale|$long"
+  $'game|--record|/nonexistent/a\nb\x1b[31m'
+  "game|--record|/nonexistent/$long"
+  $'game|--replay|no\nsuch\r'
+  $'replay|--bo\ngus'
+  $'replay|--shot|x\ny'
+  $'replay|no\nsuch\x1b[2J'
+  "replay|$work/$long"
+)
+for entry in "${odd[@]}"; do
+  IFS='|' read -r -d '' -a args < <(printf '%s\0' "$entry") || true
+  program="${args[0]}"
+  args=("${args[@]:1}")
+  status=0
+  if [ "$program" = game ]; then
+    (cd "$work" && run_game "$GAME" "${args[@]}") >"$out" 2>"$err" </dev/null || status=$?
+  else
+    (cd "$work" && run_game "$REPLAY" "${args[@]}") >"$out" 2>"$err" </dev/null || status=$?
+  fi
+  what="$program $(printf '%q ' "${args[@]}")"
+  what="${what:0:80}"
+  [ "$status" = 2 ] || fail "$what: status $status; $(head -c 600 "$err")"
+  [ "$(wc -l <"$err")" = 1 ] || fail "$what: standard error is not one line: $(head -c 600 "$err")"
+  [ "$(wc -c <"$err")" -le 513 ] || fail "$what: a line of $(wc -c <"$err") bytes"
+  ! LC_ALL=C grep -q '[[:cntrl:]]' "$err" || fail "$what: a control character in: $(cat -v "$err")"
+  note "$(head -c 100 "$err")"
 done
 note "ok"

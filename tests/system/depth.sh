@@ -33,11 +33,7 @@ frames=(logo:100 stage:420)
 bounded() {
   local seconds="$1"
   shift
-  if [ -n "$GAME_PRELOAD" ]; then
-    timeout -k 2 "$seconds" env "LD_PRELOAD=$GAME_PRELOAD" "$@"
-  else
-    timeout -k 2 "$seconds" "$@"
-  fi
+  timeout -k 2 "$seconds" "${preloaded[@]}" "$@"
 }
 
 # replay DIR: the script through the replay tool, its trace and frames into DIR; sets
@@ -118,10 +114,7 @@ game_runs() {
   press F11
   wait_geometry 10 512 480
   poll_for 10 "$img" title
-  key_down Escape
-  wait_exit 10
-  key_up Escape
-  [ "$status" = 0 ] || fail "status $status on Escape"
+  quit_with_escape "at this depth"
   no_reports "$work/game.err"
   [ -z "$(own_lines "$work/game.err")" ] || fail "the game said: $(own_lines "$work/game.err")"
 }

@@ -7,6 +7,10 @@
 #   unusable     files it must never hand to SFML: each is named in one line and counts as
 #                missing; the game runs on and quits on Escape
 #   streams      standard input, output or error closed: the game plays and quits on Escape
+#   data-folder  a bad OSTREVANNE_DATA (status 2) or no data folder at all (1): one line
+#                from both programs; the build's programs read the source tree from /
+#   no-opengl    an X server without GLX: one line and status 1 for both programs, and the
+#                game's --record and --trace files left behind by none
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${FIXTURE:?}" "${SHOT_CHECK:?}"
@@ -46,10 +50,7 @@ play_to_title_and_quit() {
   wait_window 60
   poll_for 10 "$img" logo
   poll_for 20 "$img" title
-  key_down Escape
-  wait_exit 10
-  key_up Escape
-  [ "$status" = 0 ] || fail "status $status on Escape"
+  quit_with_escape "the game"
   no_reports "$work/game.err"
 }
 
@@ -99,19 +100,21 @@ files() {
     note "music: $how"
     make_data "$data"
     if [ "$how" = missing ]; then rm -rf "$data/music"; else spoil "$data/music/title.ogg" "$how"; fi
-    start_game "$data" "$GAME"
+    OSTREVANNE_DATA="$data" start_game "$data" "$GAME"
     play_to_title_and_quit
   done
-  # Every picture spoilt the same way at once; the replay test takes them one by one.
+  # Every picture spoilt the same way at once (missing: all but the blank one, which only
+  # the end of the title screen loads, since a folder with no picture is no data folder);
+  # the replay test takes them one by one.
   for how in missing empty truncated random 1x1; do
     note "pictures: $how"
     make_data "$data"
     if [ "$how" = missing ]; then
-      rm -rf "$data/img"
+      find "$data/img" -name '*.png' -not -name blank.png -delete
     else
       for f in "$data"/img/*.png; do spoil "$f" "$how"; done
     fi
-    start_game "$data" "$GAME"
+    OSTREVANNE_DATA="$data" start_game "$data" "$GAME"
     wait_window 60
     poll_green 20 0 5 "the title screen"
     key_down Return
@@ -122,10 +125,7 @@ files() {
     poll_green 10 900 995 "stage one, walking"
     key_up a
     key_up Right
-    key_down Escape
-    wait_exit 10
-    key_up Escape
-    [ "$status" = 0 ] || fail "pictures $how: status $status on Escape"
+    quit_with_escape "pictures $how"
     no_reports "$work/game.err"
   done
 }
@@ -142,17 +142,14 @@ unusable() {
     note "$c"
     make_data "$data"
     spoil "$data/$what" "$how"
-    start_game "$data" "$GAME"
+    OSTREVANNE_DATA="$data" start_game "$data" "$GAME"
     # A game that hangs in its start-up shows no title screen within the time.
     wait_window 60
     poll_for 20 "$img" title
     key_down Return
     poll_for 10 "$img" stage
     key_up Return
-    key_down Escape
-    wait_exit 10
-    key_up Escape
-    [ "$status" = 0 ] || fail "$c: status $status on Escape"
+    quit_with_escape "$c"
     no_reports "$work/game.err"
     # SFML has lines of its own (Xvfb cannot set vertical sync; music that did not open
     # cannot play), as it has with the file missing; none of them names the file.
@@ -161,7 +158,7 @@ unusable() {
       [ ! -s "$work/lines" ] || fail "$c: standard error: $(cat "$work/lines")"
     else
       [ "$(wc -l <"$work/lines")" = 1 ] || fail "$c: not one line names $what"
-      grep -q "^ostrevanne: not using $what: " "$work/lines" ||
+      grep -q "^ostrevanne: not using $data/$what: " "$work/lines" ||
         fail "$c: standard error does not say why $what is not used"
       note "$(cat "$work/lines")"
     fi
@@ -179,12 +176,110 @@ streams() {
   done
 }
 
+# one_line PROGRAM STATUS LINE COMMAND...: COMMAND, run from $work, ends with STATUS and
+# LINE alone on standard error, and prints nothing.
+one_line() {
+  local name="$1" want="$2" line="$3" err="$work/err" out="$work/out"
+  shift 3
+  status=0
+  (cd "$work" && run_game_for 20 "$@") <<<"5" >"$out" 2>"$err" || status=$?
+  [ "$status" = "$want" ] || fail "$name: status $status, not $want; stderr: $(head -c 600 "$err")"
+  no_reports "$err"
+  [ "$(cat "$err")" = "$line" ] || fail "$name: stderr '$(cat "$err")', not '$line'"
+  [ ! -s "$out" ] || fail "$name: wrote to standard output"
+  note "$name: status $status, '$line'"
+}
+
+data_folder() {
+  : "${INSTALLED_GAME:?}" "${INSTALLED_REPLAY:?}"
+  unset OSTREVANNE_DATA
+  local entry value why program line
+  mkdir -p "$work/no-img/music" "$work/emptied/img" "$work/emptied/music"
+  : >"$work/a-file"
+  # OSTREVANNE_DATA|WHAT IS WRONG WITH IT
+  local bad=("$work/none|no such folder" "$work/a-file|not a folder"
+    "$work/no-img|no img/ folder in it" "$work/emptied|its img/ folder is empty")
+  for entry in "${bad[@]}"; do
+    value="${entry%%|*}" why="${entry#*|}"
+    one_line "game, OSTREVANNE_DATA=$value" 2 "ostrevanne: OSTREVANNE_DATA=$value: $why" \
+      env "OSTREVANNE_DATA=$value" "$GAME"
+    one_line "replay, OSTREVANNE_DATA=$value" 2 \
+      "ostrevanne-replay: OSTREVANNE_DATA=$value: $why" env "OSTREVANNE_DATA=$value" "$REPLAY"
+  done
+
+  # The programs built for installing, in the build folder: no data folder beside them.
+  for program in "$INSTALLED_GAME" "$INSTALLED_REPLAY"; do
+    line="$(basename "$program"): no data folder: $(readlink -f "$(dirname "$program")")"
+    line+="/../share/ostrevanne: no such folder"
+    line+=" (OSTREVANNE_DATA may name the folder that holds img/ and music/)"
+    one_line "$(basename "$program"), installed nowhere" 1 "$line" "$program"
+  done
+
+  note "the build's game from /: the title screen, Escape"
+  start_game / "$GAME"
+  play_to_title_and_quit
+  note "the build's replay tool from /: the trace and frames of a run in the tree"
+  local script="$work/script" shots=()
+  printf '400\n1 Return\n60 Right\n' >"$script"
+  for at in tree root; do
+    mkdir -p "$work/$at"
+    shots=(--shot "300=$work/$at/title.png" --shot "461=$work/$at/stage.png")
+    status=0
+    case "$at" in
+      tree) (cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" "${shots[@]}" "$script") ;;
+      root) (cd / && run_game "$REPLAY" "${shots[@]}" "$script") ;;
+    esac >"$work/$at.trace" 2>"$work/$at.err" || status=$?
+    [ "$status" = 0 ] || fail "replay from the $at: status $status: $(cat "$work/$at.err")"
+    [ ! -s "$work/$at.err" ] || fail "replay from the $at: stderr $(cat "$work/$at.err")"
+  done
+  cmp -s "$work/tree.trace" "$work/root.trace" || fail "the trace from / differs from the tree's"
+  for shot in title stage; do
+    cmp -s "$work/tree/$shot.png" "$work/root/$shot.png" ||
+      fail "the $shot frame from / differs from the tree's"
+  done
+}
+
+# One line each and status 1 on a server without OpenGL, run under one of its own.
+no_opengl() {
+  XVFB_ARGS="-extension GLX" "$OSTREVANNE_ROOT/scripts/with-xvfb" \
+    bash "${BASH_SOURCE[0]}" no-opengl-here || fail "on a server without GLX"
+}
+no_opengl_here() {
+  local err=$work/err out=$work/out program line
+  ! xdpyinfo | grep -q GLX || fail "the server has GLX"
+  for program in game replay; do
+    status=0
+    case "$program" in
+      game)
+        line="ostrevanne: cannot open the game window: the display has no OpenGL (the X server lacks GLX)"
+        (cd "$work" && run_game_for 20 "$GAME" --record r.txt --trace t.jsonl) >"$out" 2>"$err" ||
+          status=$?
+        ;;
+      replay)
+        line="ostrevanne-replay: cannot run: the display has no OpenGL (the X server lacks GLX)"
+        (cd "$work" && printf '5 Right\n' | run_game_for 20 "$REPLAY" --shot 1=s.png) >"$out" \
+          2>"$err" || status=$?
+        ;;
+    esac
+    [ "$status" = 1 ] || fail "$program: status $status; stderr: $(head -c 2000 "$err")"
+    [ "$(cat "$err")" = "$line" ] || fail "$program: stderr '$(head -c 2000 "$err")'"
+    [ ! -s "$out" ] || fail "$program wrote to standard output"
+    note "$program: status 1, '$line'"
+  done
+  local left
+  left="$(cd "$work" && ls r.txt t.jsonl s.png 2>/dev/null || true)"
+  [ -z "$left" ] || fail "files left behind: $left"
+}
+
 case "${1:-}" in
   no-display) no_display ;;
+  no-opengl) no_opengl ;;
+  no-opengl-here) no_opengl_here ;;
   no-sound) no_sound ;;
   files) files ;;
   unusable) unusable ;;
   streams) streams ;;
-  *) fail "usage: game-faults.sh no-display|no-sound|files|unusable|streams" ;;
+  data-folder) data_folder ;;
+  *) fail "usage: game-faults.sh no-display|no-sound|files|unusable|streams|data-folder|no-opengl" ;;
 esac
 note ok

@@ -16,6 +16,10 @@ install_into() {
     { cat "$work/install.log" >&2; fail "cmake --install failed"; }
   [ -x "$p/bin/ostrevanne" ] || fail "no program $p/bin/ostrevanne"
   [ -x "$p/bin/ostrevanne-replay" ] || fail "no program $p/bin/ostrevanne-replay"
+  # The programs of the build tree name the source tree; the installed ones must not.
+  for f in ostrevanne ostrevanne-replay; do
+    ! readelf -p .rodata "$p/bin/$f" | grep -qF "$root" || fail "$f names the source tree $root"
+  done
   for f in ostrevanne ostrevanne-replay; do
     [ -s "$p/share/man/man6/$f.6" ] || fail "no manual page $f.6"
   done
@@ -91,13 +95,21 @@ p="$work/prefix"
 install_into "$p"
 grep -qx "Exec=$p/bin/ostrevanne" "$desktop" || fail "Exec is not the game: $(grep Exec "$desktop")"
 run_installed env "PATH=$p/bin:$PATH" ostrevanne
-key_down Escape
-wait_exit 10
-key_up Escape
-[ "$status" = 0 ] || fail "status $status on Escape"
+quit_with_escape "the game"
 no_reports "$work/game.err"
 note "the replay tool, from a folder of its own"
 run_replay
+# What an uninstall leaves of the data folder: its folders, empty.
+find "$p/share/ostrevanne" -type f -delete
+for f in ostrevanne ostrevanne-replay; do
+  status=0
+  (cd / && "$p/bin/$f") <<<"5" >"$work/out" 2>"$work/err" || status=$?
+  line="$f: no data folder: $p/share/ostrevanne: its img/ folder is empty"
+  line+=" (OSTREVANNE_DATA may name the folder that holds img/ and music/)"
+  [ "$status" = 1 ] || fail "$f with an emptied data folder: status $status; $(cat "$work/err")"
+  [ "$(cat "$work/err")" = "$line" ] || fail "$f with an emptied data folder: '$(cat "$work/err")'"
+  note "$f with an emptied data folder: status 1, '$line'"
+done
 uninstall "$p"
 
 note "a prefix with a space: started through a link to the program, closed as a window"

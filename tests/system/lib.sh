@@ -5,6 +5,7 @@
 # From the test's environment (set by CMakeLists.txt):
 #   OSTREVANNE_ROOT   the source tree
 #   GAME, REPLAY      the game and the replay tool of the build under test
+#   INSTALLED_GAME, INSTALLED_REPLAY   the same, as built for installing (in installed/)
 #   SHOT_CHECK, CLOSE_WINDOW, FIXTURE, SOAK_WATCH   the helper programs of this folder
 #   GAME_PRELOAD      what the sanitizer build must preload into the game (empty otherwise);
 #                     it goes on the game's and the replay's command only, never on the
@@ -14,6 +15,9 @@ set -euo pipefail
 
 : "${OSTREVANNE_ROOT:?}" "${DISPLAY:?}"
 GAME_PRELOAD="${GAME_PRELOAD:-}"
+# The command prefix that puts the preload on a game program's command, worked out once.
+preloaded=(env)
+[ -z "$GAME_PRELOAD" ] || preloaded=(env "LD_PRELOAD=$GAME_PRELOAD")
 
 work="$(mktemp -d)"
 game_pid=""
@@ -49,10 +53,7 @@ start_game() {
       1) exec >&- ;;
       2) exec 2>&- ;;
     esac
-    if [ -n "$GAME_PRELOAD" ]; then
-      exec env "LD_PRELOAD=$GAME_PRELOAD" "$@"
-    fi
-    exec "$@"
+    exec "${preloaded[@]}" "$@"
   ) >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
 }
@@ -60,11 +61,7 @@ start_game() {
 # run_game COMMAND...: runs a game program (the game or the replay tool) in the foreground,
 # with the sanitizer build's preload.
 run_game() {
-  if [ -n "$GAME_PRELOAD" ]; then
-    env "LD_PRELOAD=$GAME_PRELOAD" "$@"
-  else
-    "$@"
-  fi
+  "${preloaded[@]}" "$@"
 }
 
 # run_game_for SECONDS COMMAND...: run_game, stopped (status 124) when it has not ended
@@ -72,11 +69,7 @@ run_game() {
 run_game_for() {
   local seconds="$1"
   shift
-  if [ -n "$GAME_PRELOAD" ]; then
-    timeout "$seconds" env "LD_PRELOAD=$GAME_PRELOAD" "$@"
-  else
-    timeout "$seconds" "$@"
-  fi
+  timeout "$seconds" "${preloaded[@]}" "$@"
 }
 
 game_alive() { kill -0 "$game_pid" 2>/dev/null; }
@@ -172,6 +165,15 @@ wait_exit() {
   status=0
   wait "$game_pid" || status=$?
   game_pid=""
+}
+
+# quit_with_escape WHAT: holds Escape until the game ends, and fails unless it ended with
+# status 0; WHAT names the case in the failure.
+quit_with_escape() {
+  key_down Escape
+  wait_exit 10
+  key_up Escape
+  [ "$status" = 0 ] || fail "$1: status $status on Escape"
 }
 
 # no_reports FILE: fails on any address, leak or undefined-behaviour report in FILE.

@@ -6,6 +6,21 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${REPLAY:?}" "${FIXTURE:?}" "${SOAK_WATCH:?}"
 
+# memory.sh script-line: a script of one line of 64 MiB, the most a script may hold, of
+# over 30 million keys, is read by the replay tool in 400 MB of address space (it once took
+# 1.2 GB); it is parsed whole, then the tool stops for want of a display.
+if [ "$1" = script-line ]; then
+  { printf 1; head -c $((64 * 1024 * 1024 - 2)) < <(yes ' A' | tr -d '\n'); echo; } >"$work/line"
+  [ "$(stat -c %s "$work/line")" = $((64 * 1024 * 1024)) ] || fail "the script is not 64 MiB"
+  status=0
+  (ulimit -v 400000 && unset DISPLAY && run_game "$REPLAY" "$work/line") >"$work/out" \
+    2>"$work/err" || status=$?
+  [ "$status" = 1 ] && grep -q "no X display" "$work/err" ||
+    fail "status $status: $(head -c 600 "$work/err")"
+  note ok
+  exit 0
+fi
+
 first="$1"
 last="$2"
 # A few passes more than LAST, so that the run is still going when LAST is read.

@@ -98,10 +98,7 @@ poll_for 10 "$root/$share/img" logo
 class="$(xprop -id "$win" WM_CLASS | sed -n 's/.*", "\(.*\)"$/\1/p')"
 grep -qxF "StartupWMClass=$class" "$desktop" ||
   fail "the window's class is '$class', the desktop entry's $(grep StartupWMClass "$desktop")"
-key_down Escape
-wait_exit 10
-key_up Escape
-[ "$status" = 0 ] || fail "status $status on Escape"
+quit_with_escape "the game"
 
 note "the unpacked replay tool from /: the build's trace and frame"
 script="$work/walk.txt"

@@ -98,10 +98,7 @@ done
 note "jumped: $jumped"
 
 note "Escape ends the program"
-key_down Escape
-wait_exit 10
-key_up Escape
-[ "$status" = 0 ] || fail "the game ended with status $status on Escape"
+quit_with_escape "the game"
 no_reports "$work/game.err"
 
 note "a window manager's close request ends it too"

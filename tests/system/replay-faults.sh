@@ -8,8 +8,9 @@
 #   scripts  binary garbage and outsized lines as scripts: exit 2 naming the first bad
 #            line, in one short printable line, and no trace
 #   streams  standard input and output closed, full or of the wrong kind, pictures that
-#            cannot be saved, endless scripts: the tool ends within seconds, with the status
-#            and the one line that say what happened
+#            cannot be saved or are not PNG, shots from a removed folder, endless scripts:
+#            the tool ends within seconds, with the status and the one line that say what
+#            happened
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${REPLAY:?}" "${FIXTURE:?}"
@@ -40,11 +41,13 @@ normalised() {
   sed -E '/"titleTicks":0,/ s/"starsRect":\[[-0-9,]*\],?//' "$1"
 }
 
-# replay_in DIR NAME: runs the script in DIR; trace in $work/NAME.trace. The run takes well
-# under a second; one that has not ended after 10 s hangs.
+# replay_in DIR NAME: runs the script in DIR, with DIR for its data folder; trace in
+# $work/NAME.trace. The run takes well under a second; one that has not ended after 10 s
+# hangs.
 replay_in() {
   status=0
-  (cd "$1" && run_game_for 10 "$REPLAY" "${shots[@]}" "$script") >"$work/$2.trace" \
+  (cd "$1" && OSTREVANNE_DATA="$1" run_game_for 10 "$REPLAY" "${shots[@]}" "$script") \
+    >"$work/$2.trace" \
     2>"$work/$2.err" || status=$?
   [ "$status" != 124 ] || fail "$2: still running after 10 s"
   [ "$status" = 0 ] || fail "$2: status $status: $(tail -n 20 "$work/$2.err")"
@@ -61,9 +64,9 @@ files() {
   [ "$(wc -l <"$work/good.trace")" = 4620 ] || fail "the good run did not trace 4620 passes"
   normalised "$work/good.trace" >"$good"
 
-  cases=("img missing" "music missing")
+  cases=("music missing")
   for f in "$OSTREVANNE_ROOT"/img/*.png; do
-    for how in empty truncated random 1x1; do
+    for how in missing empty truncated random 1x1; do
       cases+=("img/$(basename "$f") $how")
     done
   done
@@ -110,7 +113,7 @@ unusable() {
         fail "$c: the frame $shot.png differs from the one without $what"
     done
     [ "$(wc -l <"$work/$name-$how.err")" = 1 ] || fail "$c: standard error is not one line"
-    grep -q "^ostrevanne-replay: not using $what: " "$work/$name-$how.err" ||
+    grep -q "^ostrevanne-replay: not using $data/$what: " "$work/$name-$how.err" ||
       fail "$c: standard error does not name $what"
     note "$c: as without it; $(cat "$work/$name-$how.err")"
   done
@@ -178,7 +181,14 @@ streams_cases=(
   "output closed|1|0|ostrevanne-replay: cannot run: standard output is closed*|printf '5\n' | replay >&-"
   "output full|1|0|ostrevanne-replay: cannot write the trace: No space left on device|printf '5\n' | replay >/dev/full"
   "shot into no folder|1|0|ostrevanne-replay: cannot write the frame of pass 3 to $work/none/x.png|printf '5\n' | replay --shot 3=$work/none/x.png"
-  "shot onto a full disk|1|0|ostrevanne-replay: cannot write the frame of pass 3 to /dev/full|printf '5\n' | replay --shot 3=/dev/full"
+  "shot onto a full disk|1|0|ostrevanne-replay: cannot write the frame of pass 3 to $work/full.png|printf '5\n' | replay --shot 3=$work/full.png"
+  "shot cut short|1|0|ostrevanne-replay: cannot write the frame of pass 3 to $work/cut.png|printf '5\n' | (trap '' XFSZ; ulimit -f 2; replay --shot 3=$work/cut.png)"
+  "shot as JPEG|2|0|ostrevanne-replay: --shot \"3=$work/a.jpg\": frames are saved as PNG only, so FILE must end in .png|printf '5\n' | replay --shot 3=$work/a.jpg"
+  "shot as BMP|2|0|ostrevanne-replay: --shot \"3=$work/a.bmp\": frames are saved as PNG only*|printf '5\n' | replay --shot 3=$work/a.bmp"
+  "shot without an extension|2|0|ostrevanne-replay: --shot \"3=$work/png\": frames are saved as PNG only*|printf '5\n' | replay --shot 3=$work/png"
+  "shot in capitals|0|5||printf '5\n' | replay --shot 3=$work/CAPS.PNG"
+  "relative shot, folder removed|2|0|ostrevanne-replay: --shot \"3=img/tiles.png\": a relative path, and the folder this was started in is gone*|mkdir $work/gone && cd $work/gone && rmdir $work/gone && printf '5\n' | replay --shot 3=img/tiles.png"
+  "full shot, folder removed|0|5||mkdir $work/gone && cd $work/gone && rmdir $work/gone && printf '5\n' | replay --shot 3=$work/gone.png"
   "shot of a pass never run|0|5|ostrevanne-replay: --shot 6=$work/late.png saved nothing: the run ended after pass 5|printf '5\n' | replay --shot 5=$work/last.png --shot 6=$work/late.png"
   "input closed|2|0|ostrevanne-replay: cannot read script from standard input: it is closed|replay <&-"
   "input a folder|2|0|ostrevanne-replay: cannot read script from standard input: Is a directory|replay <\"$work\""
@@ -188,15 +198,17 @@ streams_cases=(
 )
 
 # replay ARG...: the replay tool, stopped if it still runs after a few seconds.
-replay() { timeout -k 1 10 env ${GAME_PRELOAD:+"LD_PRELOAD=$GAME_PRELOAD"} "$REPLAY" "$@"; }
+replay() { timeout -k 1 10 "${preloaded[@]}" "$REPLAY" "$@"; }
 
 streams() {
   local data="$work/data" entry name want passes line command err="$work/err" out="$work/out"
   make_data "$data"
+  ln -s /dev/full "$work/full.png"
   for entry in "${streams_cases[@]}"; do
     IFS='|' read -r name want passes line command <<<"$entry"
     status=0
-    (cd "$data" && eval "$command") >"$out" 2>"$err" || status=$?
+    (cd "$data" && export OSTREVANNE_DATA="$data" && eval "$command") >"$out" 2>"$err" ||
+      status=$?
     [ "$status" != 124 ] && [ "$status" != 137 ] || fail "$name: still running after 10 s"
     [ "$status" = "$want" ] || fail "$name: status $status, not $want; stderr: $(head -c 600 "$err")"
     no_reports "$err"
@@ -212,6 +224,14 @@ streams() {
   done
   [ -s "$work/last.png" ] && [ ! -e "$work/late.png" ] ||
     fail "a shot of the last pass is missing, or one of a pass never run was written"
+  [ -s "$work/CAPS.PNG" ] && [ -s "$work/gone.png" ] || fail "a shot that was taken is missing"
+  # A failed or refused shot leaves nothing, and never touches the data folder.
+  for f in cut.png a.jpg a.bmp png none; do
+    [ ! -e "$work/$f" ] || fail "a failed or refused shot left $f"
+  done
+  [ -c /dev/full ] || fail "a failed shot removed /dev/full"
+  cmp -s "$OSTREVANNE_ROOT/img/tiles.png" "$data/img/tiles.png" ||
+    fail "a shot landed in the data folder"
 }
 
 case "${1:-}" in

@@ -7,7 +7,8 @@
 #     again, line for line
 #   - keys held while another window has the focus count for nothing
 #   - bad --record, --trace and --replay paths and scripts: exit 2, one line on stderr
-#   - A and S at their physical places under a Cyrillic layout, as under a Latin one
+#   - A and S at their physical places under a Cyrillic layout, as under a Latin one, and
+#     after the layout changed while playing
 # States are waited for in the live trace (flushed twice a second), each with a deadline.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -323,6 +324,40 @@ for layout in us ru; do
   game_status 10
   key_up Escape
   [ "$status" = 0 ] || fail "layout $layout: the game ended with status $status on Escape"
+done
+# The layout changed while the game plays, from FROM to TO: A and S then work where TO has
+# them (the keys labelled A and S under a Latin layout, their places under a Cyrillic one),
+# as they would have after a start under TO.
+for change in "us ru" "ru fr"; do
+  read -r from to <<<"$change"
+  note "layout $from, then $to while playing"
+  setxkbmap "$from" || fail "setxkbmap $from failed"
+  live="$work/change-$from-$to.trace"
+  start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
+  wait_window 60
+  key_down Return
+  wait_for 20 0 '.level == 1'
+  key_up Return
+  wait_for 10 "$seen" "$at_rest"
+  setxkbmap "$to" || fail "setxkbmap $to failed"
+  case "$to" in
+    ru) key_a="$(keycode AC01)" key_s="$(keycode AC02)" ;;
+    *) key_a=a key_s=s ;;
+  esac
+  # A moment for the change to reach the game before the keys come.
+  sleep 0.3
+  xdotool keydown --delay 0 "$key_a"
+  wait_for 10 "$seen" '.player.attacking'
+  xdotool keyup --delay 0 "$key_a"
+  wait_for 10 "$seen" "$at_rest"
+  xdotool keydown --delay 0 "$key_s"
+  wait_for 10 "$seen" '(.player.onGround | not) and .player.vy < 0'
+  xdotool keyup --delay 0 "$key_s"
+  wait_for 10 "$seen" "$at_rest"
+  key_down Escape
+  game_status 10
+  key_up Escape
+  [ "$status" = 0 ] || fail "layout $from to $to: the game ended with status $status on Escape"
 done
 setxkbmap us
 note "ok"

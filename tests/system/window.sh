@@ -9,11 +9,14 @@
 # for pixel, the frame the replay tool draws of the same tick; that frame is the reference
 # for every size. Each group runs on a screen of its own size (a private Xvfb):
 #   window.sh              every group below
-#   window.sh windowed     the default start, a window resized by hand, --scale 3, and a
-#                          session with F11 that replays to the same trace (1280x1024)
+#   window.sh windowed     the default start, a window resized by hand, --scale 8 (too big
+#                          for the screen) and 3, and a session with F11 that replays to
+#                          the same trace (1280x1024)
 #   window.sh fullscreen W H K LEFT TOP [SCALE]
 #                          --fullscreen (and --scale SCALE) on a WxH screen: the world at K
 #                          at LEFT,TOP; F11 back to the window and again to full screen
+#   window.sh f11          bursts of F11, some presses landing while the window is made
+#                          again: each press toggles once (1280x1024)
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${SHOT_CHECK:?}" "${SCALED_SHOT:?}" "${WINDOW_CLASS:?}"
@@ -29,6 +32,11 @@ on_screen() {
     fail "group '$*' on a ${w}x$h screen"
 }
 
+if [ "$group" = f11 ]; then
+  on_screen 1280 1024 bursts
+  note "ok"
+  exit 0
+fi
 if [ "$group" = all ]; then
   on_screen 1280 1024 windowed
   # The desktop's mode: 1280x1024 holds the world at 4x, 1024x768 at 3x; with --scale 3,
@@ -97,10 +105,7 @@ window_class() {
 }
 
 quit() {
-  key_down Escape
-  wait_exit 10
-  key_up Escape
-  [ "$status" = 0 ] || fail "the game ended with status $status on Escape"
+  quit_with_escape "the game"
   no_reports "$work/game.err"
 }
 
@@ -143,6 +148,17 @@ windowed() {
   poll_scaled 10 3 16 20 stage
   key_up Return
   quit
+
+  note "--scale 8 on a 1280x1024 screen: the largest that fits, 4, said in one line"
+  start_game "$OSTREVANNE_ROOT" "$GAME" --scale 8
+  wait_window 60
+  shot
+  [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 960 ] || fail "--scale 8 opened ${WIDTH}x$HEIGHT"
+  quit
+  local said
+  said="$(grep '^ostrevanne:' "$work/game.err" || true)"
+  [ "$said" = "ostrevanne: --scale 8 does not fit the 1280x1024 screen; using --scale 4" ] ||
+    fail "--scale 8 said: '$said'"
 
   note "--scale 3: a 768x720 window with the world at 3x and no bars"
   start_game "$OSTREVANNE_ROOT" "$GAME" --scale 3
@@ -241,8 +257,48 @@ fullscreen() {
   quit
 }
 
+# COUNT GROUP GAP: COUNT presses of F11 in groups of GROUP, each group one xdotool call (its
+# presses a few milliseconds apart), GAP seconds between groups. Every 20 ms, some presses
+# land while the window is being made again; a pair comes before the first press is taken.
+bursts=(
+  "9 1 0.02"
+  "10 2 0.3"
+  "25 1 0.05"
+  "6 2 0.3"
+  "24 1 0.05"
+  "25 1 0.02"
+)
+bursts() {
+  local entry count group gap i full=0 size keys
+  start_game "$OSTREVANNE_ROOT" "$GAME"
+  wait_window 60
+  wait_geometry 5 512 480
+  for entry in "${bursts[@]}"; do
+    read -r count group gap <<<"$entry"
+    keys=()
+    for ((i = 0; i < group; ++i)); do keys+=(F11); done
+    for ((i = 0; i < count; i += group)); do
+      xdotool key --delay 2 "${keys[@]}"
+      sleep "$gap"
+    done
+    full=$(((full + count) % 2))
+    size="512 480"
+    [ "$full" = 0 ] || size="1280 1024"
+    # shellcheck disable=SC2086  # the size is two words
+    wait_geometry 10 $size
+    # Still so a moment later, and no other window beside it: no toggle is left over.
+    sleep 0.5
+    # shellcheck disable=SC2086
+    wait_geometry 1 $size
+    [ "$(xdotool search --name '^Ostrevanne$' | wc -l)" = 1 ] || fail "more than one window"
+    note "$count presses in groups of $group, $gap s apart: ${size/ /x}"
+  done
+  quit
+}
+
 case "$group" in
   windowed) windowed ;;
+  bursts) bursts ;;
   fullscreen) fullscreen "${@:2}" ;;
   *) fail "unknown group $group" ;;
 esac

@@ -1,37 +1,58 @@
 #include "tools/replay/Replay.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
-#include "platform/DataFolder.h"
 #include "platform/DisplayConnection.h"
+#include "platform/ErrorText.h"
 #include "platform/Signals.h"
+#include "platform/WholeNumber.h"
 #include "session/ScriptedGame.h"
 #include "session/Trace.h"
 
 namespace {
 
-bool parseTick(const std::string& text, std::uint64_t& tick) {
-  if (text.empty() || text.size() > 18) {
+bool endsInPng(const std::string& path) {
+  static const char kEnd[] = ".png";
+  const std::size_t size = sizeof kEnd - 1;
+  if (path.size() < size) {
     return false;
   }
-  tick = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = path[path.size() - size + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != kEnd[i]) {
       return false;
     }
-    tick = tick * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  return tick >= 1;
+  return true;
+}
+
+// A relative path is taken from the folder the tool was started in; once that folder has
+// been removed, there is none to take it from.
+bool startingFolderKnown() {
+  std::vector<char> buffer(4096);
+  return getcwd(buffer.data(), buffer.size()) != nullptr || errno == ERANGE;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // SFML's PNG writer reports success whatever its writes did (a full disk leaves a short
-// file), so a picture counts as saved only once it reads back the same.
+// file), so a picture counts as saved only once it reads back the same. A failed save
+// removes the file it made, and only that: never one that was there before.
 bool savePicture(const sf::Image& frame, const std::string& path) {
+  struct stat info;
+  const bool existed = lstat(path.c_str(), &info) == 0;
   // SFML's own complaint would be a second line beside the tool's.
   std::ostringstream quiet;
   std::streambuf* const complaints = sf::err().rdbuf(quiet.rdbuf());
@@ -41,6 +62,11 @@ bool savePicture(const sf::Image& frame, const std::string& path) {
                     std::memcmp(saved.getPixelsPtr(), frame.getPixelsPtr(),
                                 std::size_t{4} * frame.getSize().x * frame.getSize().y) == 0;
   sf::err().rdbuf(complaints);
+  if (!same && !existed && isRegularFile(path)) {
+    const int error = errno;
+    unlink(path.c_str());
+    errno = error;
+  }
   return same;
 }
 
@@ -72,8 +98,8 @@ bool Replay::parseArguments(int argc, char** argv) {
       version = true;
       continue;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      error =
-          "unknown option \"" + arg + "\" (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
+      error = "unknown option " + ErrorText::quoted(arg) +
+              " (usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT])";
       return false;
     } else if (haveScript) {
       error = "only one script may be given";
@@ -85,26 +111,30 @@ bool Replay::parseArguments(int argc, char** argv) {
     }
     const std::size_t eq = shot.find('=');
     std::uint64_t tick = 0;
-    if (eq == std::string::npos || eq + 1 == shot.size() || !parseTick(shot.substr(0, eq), tick)) {
-      error = "--shot \"" + shot + "\" is not N=FILE with N a pass number from 1";
+    if (eq == std::string::npos || eq + 1 == shot.size() ||
+        !WholeNumber::readInRange(shot.substr(0, eq), 1, WholeNumber::kMost, tick)) {
+      error = "--shot " + ErrorText::quoted(shot) + " is not N=FILE with N a pass number from 1";
       return false;
     }
-    shots.emplace(tick, DataFolder::absolute(shot.substr(eq + 1)));
+    const std::string path = shot.substr(eq + 1);
+    if (!endsInPng(path)) {
+      error = "--shot " + ErrorText::quoted(shot) +
+              ": frames are saved as PNG only, so FILE must end in .png";
+      return false;
+    }
+    if (path[0] != '/' && !startingFolderKnown()) {
+      error = "--shot " + ErrorText::quoted(shot) +
+              ": a relative path, and the folder this was started in is gone (give a full path)";
+      return false;
+    }
+    shots.emplace(tick, path);
   }
 
   return true;
 }
 
 bool Replay::readScript() {
-  bool read;
-  if (haveScript && scriptPath != "-") {
-    read = script.load(scriptPath);
-  } else if (streams.inputClosed) {
-    script.error = "cannot read script from standard input: it is closed";
-    read = false;
-  } else {
-    read = script.read(stdin, "from standard input");
-  }
+  const bool read = script.take(haveScript ? scriptPath : "-", streams.inputClosed);
   if (!read) {
     error = script.error;
   }
@@ -146,7 +176,8 @@ int Replay::run(std::FILE* out) {
         const sf::Image frame = game.window.getTexture().copyToImage();
         for (auto it = first; it != last; ++it) {
           if (!savePicture(frame, it->second)) {
-            error = "cannot write the frame of pass " + std::to_string(tick) + " to " + it->second;
+            error = "cannot write the frame of pass " + std::to_string(tick) + " to " +
+                    ErrorText::quoted(it->second);
             return kCannotRun;
           }
         }
@@ -159,8 +190,10 @@ int Replay::run(std::FILE* out) {
   // Not a fault (a script may end early on Escape), but a picture asked for and not made
   // is worth a word.
   for (auto it = shots.upper_bound(tick); it != shots.end(); ++it) {
-    std::cerr << "ostrevanne-replay: --shot " << it->first << "=" << it->second
-              << " saved nothing: the run ended after pass " << tick << "\n";
+    std::cerr << ErrorText::line(
+        "ostrevanne-replay",
+        "--shot " + std::to_string(it->first) + "=" + ErrorText::quoted(it->second) +
+            " saved nothing: the run ended after pass " + std::to_string(tick));
   }
   return kOk;
 }

@@ -2,13 +2,18 @@
 #include <iostream>
 
 #include "platform/DataFolder.h"
+#include "platform/ErrorText.h"
 #include "platform/Signals.h"
 #include "tools/replay/Replay.h"
 
 namespace {
 
+void say(const std::string& what) {
+  std::cerr << ErrorText::line("ostrevanne-replay", what);
+}
+
 int cannotRun(const std::string& what) {
-  std::cerr << "ostrevanne-replay: " << what << "\n";
+  say(what);
   return Replay::kCannotRun;
 }
 
@@ -19,7 +24,7 @@ int main(int argc, char** argv) {
   replay.streams = StandardStreams::open();
   Signals::ignoreWriteFaults();
   if (!replay.parseArguments(argc, argv)) {
-    std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+    say(replay.error);
     return Replay::kBadInput;
   }
   if (replay.help || replay.version) {
@@ -31,16 +36,21 @@ int main(int argc, char** argv) {
     return cannotRun("cannot run: standard output is closed, so the trace has nowhere to go");
   }
   if (!replay.readScript()) {
-    std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+    say(replay.error);
     return Replay::kBadInput;
   }
-  // The script is read and the shots' paths are absolute (parseArguments): from here on
-  // the pictures and music come from the game's data folder.
-  DataFolder::enter();
+  // The pictures and music are named under the data folder; the working folder stays the
+  // player's.
+  const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
+  if (!data.error.empty()) {
+    std::cerr << "ostrevanne-replay: " << data.error << "\n";
+    return data.badVariable ? Replay::kBadInput : Replay::kCannotRun;
+  }
+  DataFolder::use(data.folder);
   Signals::catchStops();
   const int status = replay.run(stdout);
   if (status != Replay::kOk) {
-    std::cerr << "ostrevanne-replay: " << replay.error << "\n";
+    say(replay.error);
   }
   if (Signals::stop() != 0) {
     return Signals::endBy(Signals::stop());
