@@ -11,7 +11,7 @@ namespace ErrorText {
 
 // The most characters of a word shown; a longer one keeps its start and its end (where a
 // path has its file name).
-constexpr std::size_t kShown = 64;
+constexpr std::size_t kShown = 48;
 
 // A byte as the word shows it: printable ASCII as it is (with " and \ escaped), anything
 // else as \xNN.
