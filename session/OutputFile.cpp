@@ -33,15 +33,18 @@ bool OutputFile::open(const std::string& name) {
   return true;
 }
 
-bool OutputFile::begin() {
-  written = 0;
+bool OutputFile::probe() {
   if (!regular) {
     // A write of nothing reaches the device (/dev/full refuses it) and shows nothing to a
     // pipe's reader.
     return ::write(fd, "", 0) == 0;
   }
-  if (ftruncate(fd, 0) != 0) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
     return false;
+  }
+  if (info.st_size > 0) {
+    return true;
   }
   // One byte, taken back at once: a disk without room for it fails here.
   if (pwrite(fd, "\n", 1, 0) != 1) {
@@ -50,7 +53,12 @@ bool OutputFile::begin() {
     errno = cause;
     return false;
   }
-  return ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0;
+  return ftruncate(fd, 0) == 0;
+}
+
+bool OutputFile::empty() {
+  written = 0;
+  return !regular || (ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0);
 }
 
 bool OutputFile::write(const std::string& text) {

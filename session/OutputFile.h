@@ -9,10 +9,10 @@
 // never harms what was there and never leaves half a line.
 //
 // open() creates the file or opens it as it is, without emptying it, so that it can first
-// be compared with the session's other files; begin() then empties it (a regular file)
-// and checks that it takes bytes at all. write() hands over whole lines only: when a write
-// fails part way (a full disk, a file size limit), the file is cut back to the lines
-// written before it.
+// be compared with the session's other files; probe() checks that it takes bytes at all,
+// still without harm to what it holds, and empty() then empties it (a regular file).
+// write() hands over whole lines only: when a write fails part way (a full disk, a file
+// size limit), the file is cut back to the lines written before it.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -23,7 +23,10 @@ class OutputFile {
   // False, with errno, when PATH cannot be opened for writing.
   bool open(const std::string& path);
   // False, with errno, when the file cannot take a first byte (/dev/full, a full disk).
-  bool begin();
+  // A file that holds something already is not tried: emptying it makes room.
+  bool probe();
+  // Empties a regular file; false, with errno, when it cannot be.
+  bool empty();
   // Writes TEXT, whole lines; false, with errno, when not all of it got there, and then
   // the file ends where it ended before.
   bool write(const std::string& text);

@@ -127,6 +127,8 @@ bool Script::take(const std::string& name, bool inputClosed) {
     error = "cannot read script from standard input: it is closed";
     return false;
   }
+  // Standard input may be a file too (`< script.txt`), which no output may then write over.
+  file = FileId::of(fileno(stdin));
   return read(stdin, "from standard input");
 }
 

@@ -52,8 +52,16 @@ bool SessionLog::open(const std::string& recordPath, const std::string& tracePat
             " are the same file; give each a file of its own";
     opened = false;
   }
+  // Every file is tried before any is emptied, so that a command refused for one of them
+  // leaves the others as they were.
   for (const Output& out : outputs) {
-    if (opened && out.file.isOpen() && !out.file.begin()) {
+    if (opened && out.file.isOpen() && !out.file.probe()) {
+      error = cannotWrite(out.option, out.path);
+      opened = false;
+    }
+  }
+  for (const Output& out : outputs) {
+    if (opened && out.file.isOpen() && !out.file.empty()) {
       error = cannotWrite(out.option, out.path);
       opened = false;
     }

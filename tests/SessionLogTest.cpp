@@ -119,15 +119,20 @@ TEST(SessionLog, APathThatCannotTakeTheFirstBytesIsNamed) {
        "file or directory"},
       {"/dev/full", "", "cannot write --record file \"/dev/full\": No space left on device"},
       {"", "/dev/full", "cannot write --trace file \"/dev/full\": No space left on device"},
-      // A failed trace takes the recording this run began with it.
+      // A failed trace takes the recording this run began with it, and leaves one that was
+      // there as it was.
       {folder + "r.txt", "/dev/full",
        "cannot write --trace file \"/dev/full\": No space left on device"},
+      {folder + "old.txt", "/dev/full",
+       "cannot write --trace file \"/dev/full\": No space left on device"},
   };
+  writeAll(folder + "old.txt", "what was there\n");
   for (const Case& c : cases) {
     SessionLog log;
     EXPECT_FALSE(log.open(c.record, c.trace, std::nullopt, "now"));
     EXPECT_EQ(log.error, c.error);
     EXPECT_FALSE(exists(folder + "r.txt"));
+    EXPECT_EQ(readAll(folder + "old.txt"), "what was there\n");
   }
 }
 

@@ -3,7 +3,8 @@
 # one file for two purposes, never half a line, never a silent death. Groups, one per test:
 #   aliases      --record, --trace and --replay naming one file (the same path, a symlink,
 #                a hard link) and a device for a recording: one line and status 2, before
-#                any window, with every file as it was
+#                any window, with every file as it was; and a session that never ran for
+#                want of a display leaves only the files that were there
 #   full-disk    a recording on a disk that fills during play: said at once, the game plays
 #                on, status 1, and the recording still replays (needs root to mount a tmpfs)
 #   lost-output  a trace into a pipe whose reader has gone, past `ulimit -f`, or into
@@ -74,6 +75,17 @@ aliases() {
     done
     note "$args: $line"
   done
+
+  note "no display: a recording this run began is removed, one that was there is kept"
+  printf '%s' "$old" >"$d/old"
+  rm -f "$d/new"
+  for args in "--record $d/new" "--record $d/old"; do
+    # shellcheck disable=SC2086  # the arguments are words
+    DISPLAY="" game_for 30 $args
+    [ "$status" = 1 ] || fail "$args without a display: status $status; $(cat "$work/game.err")"
+  done
+  [ ! -e "$d/new" ] || fail "the game without a display left $d/new behind"
+  [ -e "$d/old" ] || fail "the game without a display removed $d/old"
 }
 
 # A script that changes its keys every pass: a recording line each pass.
