@@ -8,6 +8,14 @@
 
 namespace {
 
+std::string rep(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) {
+    out += piece;
+  }
+  return out;
+}
+
 TEST(ErrorText, QuotedShowsEveryByteOnOneLine) {
   struct Case {
     std::string word, shown;
@@ -27,6 +35,10 @@ TEST(ErrorText, QuotedShowsEveryByteOnOneLine) {
        "\"" + std::string(32, 'a') + "..." + std::string(32, 'c') + "\""},
       {std::string(100000, 'x') + "/end.txt",
        "\"" + std::string(32, 'x') + "..." + std::string(24, 'x') + "/end.txt\""},
+      // Escapes count as the characters they take, and are never cut.
+      {std::string(1000, '\0'), "\"" + rep("\\x00", 8) + "..." + rep("\\x00", 8) + "\""},
+      {std::string(16, '\n'), "\"" + rep("\\x0a", 16) + "\""},
+      {"ab" + std::string(40, '\x1b'), "\"ab" + rep("\\x1b", 7) + "..." + rep("\\x1b", 8) + "\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorText::quoted(c.word), c.shown);

@@ -193,7 +193,7 @@ int Replay::run(std::FILE* out) {
   for (auto it = shots.upper_bound(tick); it != shots.end(); ++it) {
     std::cerr << ErrorText::line(
         "ostrevanne-replay",
-        "--shot " + std::to_string(it->first) + "=" + ErrorText::quoted(it->second) +
+        "--shot " + ErrorText::quoted(std::to_string(it->first) + "=" + it->second) +
             " saved nothing: the run ended after pass " + std::to_string(tick));
   }
   return kOk;
