@@ -5,6 +5,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DisplayConnection.h"
 #include "platform/ErrorText.h"
+#include "platform/ExitStatus.h"
 #include "platform/GameWindow.h"
 #include "platform/KeyboardLayout.h"
 #include "platform/LiveKeys.h"
@@ -21,16 +22,13 @@
 
 namespace {
 
-constexpr int kCannotRun = 1;
-constexpr int kBadInput = 2;
-
 void say(const std::string& what) {
   std::cerr << ErrorText::line("ostrevanne", what);
 }
 
 int badInput(const std::string& what) {
   say(what);
-  return kBadInput;
+  return ExitStatus::kBadInput;
 }
 
 std::string utcNow() {
@@ -56,7 +54,7 @@ int main(int argc, char** argv) {
   if (options.help || options.version) {
     if (!streams.print(options.help ? Options::usage() : "ostrevanne " OSTREVANNE_VERSION "\n")) {
       std::cerr << "ostrevanne: cannot write to standard output\n";
-      return kCannotRun;
+      return ExitStatus::kCannotRun;
     }
     return 0;
   }
@@ -65,7 +63,7 @@ int main(int argc, char** argv) {
   const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
   if (!data.error.empty()) {
     std::cerr << "ostrevanne: " << data.error << "\n";
-    return data.badVariable ? kBadInput : kCannotRun;
+    return data.badVariable ? ExitStatus::kBadInput : ExitStatus::kCannotRun;
   }
   DataFolder::use(data.folder);
   Script script;
@@ -79,15 +77,10 @@ int main(int argc, char** argv) {
 
   // A display the game cannot draw on ends it before it plays, so it leaves no file.
   const DisplayConnection display;
-  if (!display.isOpen()) {
+  if (const std::string problem = display.problem(); !problem.empty()) {
     session.discard();
-    std::cerr << "ostrevanne: cannot open the game window: no X display (is DISPLAY set?)\n";
-    return kCannotRun;
-  }
-  if (const std::string unfit = display.unfit(); !unfit.empty()) {
-    session.discard();
-    std::cerr << "ostrevanne: cannot open the game window: " << unfit << "\n";
-    return kCannotRun;
+    say("cannot open the game window: " + problem);
+    return ExitStatus::kCannotRun;
   }
 
   // Without a sound device no audio object is made at all, and the game plays silent.
@@ -117,7 +110,7 @@ int main(int argc, char** argv) {
   if (!window.open(size, options.fullScreen)) {
     session.discard();
     std::cerr << "ostrevanne: cannot open the game window\n";
-    return kCannotRun;
+    return ExitStatus::kCannotRun;
   }
   window.keyboard = display.display;
   KeyboardLayout layout(display.display);
@@ -145,5 +138,5 @@ int main(int argc, char** argv) {
   if (Signals::stop() != 0) {
     return Signals::endBy(Signals::stop());
   }
-  return written ? 0 : kCannotRun;
+  return written ? ExitStatus::kOk : ExitStatus::kCannotRun;
 }

@@ -142,19 +142,16 @@ bool Replay::readScript() {
 }
 
 int Replay::run(std::FILE* out) {
+  // The pictures live in OpenGL textures, even offscreen.
   const DisplayConnection display;
-  if (!display.isOpen()) {
-    error = "cannot run: no X display (is DISPLAY set?); the pictures live in OpenGL textures";
-    return kCannotRun;
-  }
-  if (const std::string unfit = display.unfit(); !unfit.empty()) {
-    error = "cannot run: " + unfit;
-    return kCannotRun;
+  if (const std::string problem = display.problem(); !problem.empty()) {
+    error = "cannot run: " + problem;
+    return ExitStatus::kCannotRun;
   }
   ScriptedGame game;
   if (!game.ready()) {
     error = "cannot run: no offscreen render target";
-    return kCannotRun;
+    return ExitStatus::kCannotRun;
   }
 
   Trace trace;
@@ -179,7 +176,7 @@ int Replay::run(std::FILE* out) {
           if (!savePicture(frame, it->second)) {
             error = "cannot write the frame of pass " + std::to_string(tick) + " to " +
                     ErrorText::quoted(it->second);
-            return kCannotRun;
+            return ExitStatus::kCannotRun;
           }
         }
       }
@@ -196,10 +193,10 @@ int Replay::run(std::FILE* out) {
         "--shot " + ErrorText::quoted(std::to_string(it->first) + "=" + it->second) +
             " saved nothing: the run ended after pass " + std::to_string(tick));
   }
-  return kOk;
+  return ExitStatus::kOk;
 }
 
 int Replay::cannotWriteTrace() {
   error = std::string("cannot write the trace: ") + std::strerror(errno);
-  return kCannotRun;
+  return ExitStatus::kCannotRun;
 }

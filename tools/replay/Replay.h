@@ -6,18 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "session/Script.h"
+#include "platform/ExitStatus.h"
 #include "platform/StandardStreams.h"
+#include "session/Script.h"
 
 // The replay tool: the game's own shell, levels and actors driven by a script, drawn into
 // an offscreen target, traced after every pass.
 class Replay {
  public:
-  // Exit statuses.
-  static constexpr int kOk = 0;
-  static constexpr int kCannotRun = 1;
-  static constexpr int kBadInput = 2;
-
   static constexpr const char* kUsage =
       "usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT]\n"
       "Run Ostrevanne from start-up with the keys of SCRIPT (standard input without one) and\n"
@@ -32,7 +28,7 @@ class Replay {
   // Reads and parses the script named on the command line, or standard input; false (with
   // `error`) when it cannot be read or is not a script.
   bool readScript();
-  // Runs every scripted pass, writing one record per pass to `out`; kCannotRun (with
+  // Runs every scripted pass, writing one record per pass to `out`; ExitStatus::kCannotRun (with
   // `error`) when a record or a frame could not be written.
   int run(std::FILE* out);
 

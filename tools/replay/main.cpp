@@ -14,7 +14,7 @@ void say(const std::string& what) {
 
 int cannotRun(const std::string& what) {
   say(what);
-  return Replay::kCannotRun;
+  return ExitStatus::kCannotRun;
 }
 
 }  // namespace
@@ -25,31 +25,31 @@ int main(int argc, char** argv) {
   Signals::ignoreWriteFaults();
   if (!replay.parseArguments(argc, argv)) {
     say(replay.error);
-    return Replay::kBadInput;
+    return ExitStatus::kBadInput;
   }
   if (replay.help || replay.version) {
     const bool printed = replay.streams.print(
         replay.help ? Replay::kUsage : "ostrevanne-replay " OSTREVANNE_VERSION "\n");
-    return printed ? Replay::kOk : cannotRun("cannot write to standard output");
+    return printed ? ExitStatus::kOk : cannotRun("cannot write to standard output");
   }
   if (replay.streams.outputClosed) {
     return cannotRun("cannot run: standard output is closed, so the trace has nowhere to go");
   }
   if (!replay.readScript()) {
     say(replay.error);
-    return Replay::kBadInput;
+    return ExitStatus::kBadInput;
   }
   // The pictures and music are named under the data folder; the working folder stays the
   // player's.
   const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
   if (!data.error.empty()) {
     std::cerr << "ostrevanne-replay: " << data.error << "\n";
-    return data.badVariable ? Replay::kBadInput : Replay::kCannotRun;
+    return data.badVariable ? ExitStatus::kBadInput : ExitStatus::kCannotRun;
   }
   DataFolder::use(data.folder);
   Signals::catchStops();
   const int status = replay.run(stdout);
-  if (status != Replay::kOk) {
+  if (status != ExitStatus::kOk) {
     say(replay.error);
   }
   if (Signals::stop() != 0) {
