@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,7 +27,8 @@ struct Figures {
 // Starts one measured program with the exec time in its environment and reads back its
 // "name value" lines. Programs run one at a time, so that neither loads the machine while
 // the other is measured.
-bool runMeasured(const std::vector<std::string>& command, Figures& figures) {
+bool runMeasured(const std::vector<std::string>& command, Figures& figures,
+                 const std::vector<std::string>& environment = {}) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
     return false;
@@ -55,6 +58,9 @@ bool runMeasured(const std::vector<std::string>& command, Figures& figures) {
     if (std::string(*e).rfind("OSTREVANNE_BENCH_EXEC_NS=", 0) != 0) {
       envp.push_back(*e);
     }
+  }
+  for (const std::string& variable : environment) {
+    envp.push_back(const_cast<char*>(variable.c_str()));
   }
   char execVariable[64];
   envp.push_back(execVariable);
@@ -144,49 +150,124 @@ void row(const char* name, double empty, double game, const char* unit, const ch
               target, met ? "ok" : "MISSED");
 }
 
-// The game in its 512x480 window beside the game full screen, one after the other in each
-// round: what the full-screen picture costs over the window's.
-int compareFullScreen(const std::string& game, int passes, int titlePasses, int rounds) {
-  std::map<std::string, std::vector<double>> windowRuns;
-  std::map<std::string, std::vector<double>> fullRuns;
-  Figures windowRun;
-  Figures fullRun;
-  const std::vector<std::string> command = {game, "--passes", std::to_string(passes),
-                                            "--title-passes", std::to_string(titlePasses)};
-  std::vector<std::string> fullCommand = command;
-  fullCommand.push_back("--fullscreen");
+// The game in its 512x480 window beside the game full screen (through X on a software
+// renderer, and on OpenGL as before), the --scale 3 and 4 windows, and the empty loop, one
+// after the other in each round: what a larger picture costs the game and the X server
+// over the window's.
+int compareFullScreen(const std::string& game, const std::string& empty, int passes,
+                      int titlePasses, int rounds) {
+  struct Setup {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> environment;
+    std::map<std::string, std::vector<double>> runs;
+    Figures last;
+  };
+  std::vector<Setup> setups = {
+      {"empty loop", {}, {}, {}, {}},
+      {"window", {}, {}, {}, {}},
+      {"full", {"--fullscreen"}, {}, {}, {}},
+      {"full, GL", {"--fullscreen"}, {"OSTREVANNE_PRESENT=gl"}, {}, {}},
+      {"scale 3", {"--scale", "3"}, {}, {}, {}},
+      {"scale 4", {"--scale", "4"}, {}, {}, {}},
+  };
   for (int round = 0; round < rounds; ++round) {
-    if (!runMeasured(command, windowRun) || !runMeasured(fullCommand, fullRun)) {
-      return 1;
-    }
-    for (const auto& [name, value] : windowRun.numbers) {
-      windowRuns[name].push_back(value);
-    }
-    for (const auto& [name, value] : fullRun.numbers) {
-      fullRuns[name].push_back(value);
+    for (Setup& setup : setups) {
+      std::vector<std::string> command = {game, "--passes", std::to_string(passes),
+                                          "--title-passes", std::to_string(titlePasses)};
+      if (&setup == &setups[0]) {
+        command = {empty, "--passes", std::to_string(passes)};
+      }
+      command.insert(command.end(), setup.options.begin(), setup.options.end());
+      setup.last = Figures();
+      if (!runMeasured(command, setup.last, setup.environment)) {
+        return 1;
+      }
+      for (const auto& [name, value] : setup.last.numbers) {
+        setup.runs[name].push_back(value);
+      }
     }
   }
-  const auto windowFigure = [&](const char* name) { return median(windowRuns[name]); };
-  const auto fullFigure = [&](const char* name) { return median(fullRuns[name]); };
+  const auto figure = [&](const Setup& setup, const std::string& name) {
+    const auto found = setup.runs.find(name);
+    return found == setup.runs.end() ? 0.0 : median(found->second);
+  };
+  const Setup& window = setups[1];
+  const Setup& emptyLoop = setups[0];
 
-  std::printf("%d passes of the game in its window, then full screen%s; %s; keys %s\n", passes,
+  std::printf("%d passes of each, one after the other%s; %s; keys %s\n", passes,
               rounds > 1 ? (", median of " + std::to_string(rounds) + " rounds").c_str() : "",
-              fullRun.words["renderer"].c_str(), fullRun.words["keys"].c_str());
-  std::printf("  %-30s %10s %10s %-3s %7s   %-24s\n", "", windowRun.words["window"].c_str(),
-              fullRun.words["window"].c_str(), "", "ratio", "target");
-  row("passes/s, mean", windowFigure("all.rate"), fullFigure("all.rate"), "", "60.0 +/- 0.1",
-      fullFigure("all.rate") >= 59.9 && fullFigure("all.rate") <= 60.1, false);
-  row("pass interval, p99", windowFigure("all.p99_ms"), fullFigure("all.p99_ms"), "ms",
-      "<= 17.5 ms", fullFigure("all.p99_ms") <= 17.5, false);
-  row("pass interval, worst", windowFigure("all.worst_ms"), fullFigure("all.worst_ms"), "ms", "",
-      true, false);
-  for (const char* phase : {"title", "stage"}) {
-    const std::string name = std::string(phase) + ".cpu_ms";
-    const double window = windowFigure(name.c_str());
-    const double full = fullFigure(name.c_str());
-    row(std::string(phase) == "title" ? "CPU per pass, title phase" : "CPU per pass, stage one",
-        window, full, "ms", "<= 1.3x the window", full <= 1.3 * window, true);
+              window.last.words.at("renderer").c_str(), window.last.words.at("keys").c_str());
+  std::printf("  %-34s", "");
+  for (const Setup& setup : setups) {
+    std::printf(" %11s", setup.name);
   }
+  std::printf("\n  %-34s", "");
+  for (const Setup& setup : setups) {
+    const std::string size = &setup == &emptyLoop ? "512x480" : setup.last.words.at("window");
+    std::printf(" %11s", size.c_str());
+  }
+  std::printf("\n  %-34s", "shown by");
+  for (const Setup& setup : setups) {
+    const auto way = setup.last.words.find("present");
+    std::printf(" %11s", way == setup.last.words.end() ? "gl" : way->second.c_str());
+  }
+  std::printf("\n");
+  // row: one figure of every setup, then whether each game setup met the target.
+  const auto line = [&](const char* title, const std::function<double(const Setup&)>& value,
+                        const char* target, const std::function<bool(const Setup&)>& met) {
+    std::printf("  %-34s", title);
+    for (const Setup& setup : setups) {
+      std::printf(" %11.3f", value(setup));
+    }
+    std::string misses;
+    for (const Setup& setup : setups) {
+      if (&setup != &emptyLoop && &setup != &window && !met(setup)) {
+        misses += misses.empty() ? "" : ", ";
+        misses += setup.name;
+      }
+    }
+    std::printf("   %s%s%s\n", target, *target ? (misses.empty() ? ": ok" : ": MISSED by ") : "",
+                misses.c_str());
+  };
+  const auto always = [](const Setup&) { return true; };
+  line(
+      "passes/s, mean", [&](const Setup& s) { return figure(s, "all.rate"); }, "60.0 +/- 0.1",
+      [&](const Setup& s) { return std::abs(figure(s, "all.rate") - 60.0) <= 0.1; });
+  const double emptyP99 = figure(emptyLoop, "all.p99_ms");
+  line(
+      "pass interval, p99, ms", [&](const Setup& s) { return figure(s, "all.p99_ms"); },
+      "<= the empty loop's + 0.5 ms",
+      [&](const Setup& s) { return figure(s, "all.p99_ms") <= emptyP99 + 0.5; });
+  line(
+      "pass interval, worst, ms", [&](const Setup& s) { return figure(s, "all.worst_ms"); }, "",
+      always);
+  line(
+      "late passes (over 25 ms)", [&](const Setup& s) { return figure(s, "all.late"); }, "none",
+      [&](const Setup& s) { return figure(s, "all.late") == 0.0; });
+  for (const char* phase : {"title", "stage"}) {
+    const std::string label = std::string(phase) == "title" ? "title phase" : "stage one";
+    // The empty loop has one phase: its steady one.
+    const auto name = [&](const Setup& s, const char* what) {
+      return std::string(&s == &emptyLoop ? "steady" : phase) + what;
+    };
+    const auto both = [&](const Setup& s) {
+      return figure(s, name(s, ".cpu_ms")) + figure(s, name(s, ".server_cpu_ms"));
+    };
+    line(("CPU per pass, " + label + ", game, ms").c_str(),
+         [&](const Setup& s) { return figure(s, name(s, ".cpu_ms")); }, "", always);
+    line(
+        "  the X server, ms", [&](const Setup& s) { return figure(s, name(s, ".server_cpu_ms")); },
+        "", always);
+    line("  game + server, ms", both, "", always);
+    line(
+        "  game + server, x the window", [&](const Setup& s) { return both(s) / both(window); },
+        "<= 1.0x the window", [&](const Setup& s) { return both(s) <= both(window); });
+  }
+  std::printf(
+      "  CPU is every thread of the process, from pass %d of each level on, and beside it the"
+      " X server's\n  (Xvfb's user and system time, in 10 ms ticks).\n",
+      PacingRun::kSettlePasses + 1);
   return 0;
 }
 
@@ -202,18 +283,19 @@ int main(int argc, char** argv) {
       !readIntOption(argc, argv, "startup-runs", startupRuns) ||
       !readIntOption(argc, argv, "rounds", rounds) ||
       titlePasses + PacingRun::kSettlePasses + 2 > passes) {
-    std::fprintf(stderr,
-                 "usage: ostrevanne-pacing [--passes N] [--title-passes M] [--startup-runs K]"
-                 " [--rounds R] [--compare-fullscreen]\n  (M + 32 <= N; each figure is the median of R"
-                 " rounds; --compare-fullscreen: the game in its window beside the game full"
-                 " screen)\n");
+    std::fprintf(
+        stderr,
+        "usage: ostrevanne-pacing [--passes N] [--title-passes M] [--startup-runs K]"
+        " [--rounds R] [--compare-fullscreen]\n  (M + 32 <= N; each figure is the median of R"
+        " rounds; --compare-fullscreen: the game in its window beside the game full"
+        " screen)\n");
     return 2;
   }
   const std::string game = OSTREVANNE_PACING_GAME;
   const std::string empty = OSTREVANNE_PACING_EMPTY;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--compare-fullscreen") {
-      return compareFullScreen(game, passes, titlePasses, rounds);
+      return compareFullScreen(game, empty, passes, titlePasses, rounds);
     }
   }
 

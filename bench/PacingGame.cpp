@@ -22,11 +22,13 @@
 int main(int argc, char** argv) {
   int passes = 1800;
   int titlePasses = 900;
+  int scale = 0;
   if (!readIntOption(argc, argv, "passes", passes) ||
-      !readIntOption(argc, argv, "title-passes", titlePasses)) {
+      !readIntOption(argc, argv, "title-passes", titlePasses) ||
+      !readIntOption(argc, argv, "scale", scale)) {
     std::fprintf(stderr,
                  "usage: ostrevanne-pacing-game [--passes N] [--title-passes M] "
-                 "[--scripted-keys] [--fullscreen]\n");
+                 "[--scripted-keys] [--fullscreen] [--scale K]\n");
     return 2;
   }
 
@@ -45,7 +47,12 @@ int main(int argc, char** argv) {
   }
   LiveMusic music;
   GameWindow window;
-  if (!window.open({World::kWindowWidth, World::kWindowHeight}, fullScreen)) {
+  // --scale K: a window of K times the world, as the game's own option opens.
+  const sf::Vector2u size = scale == 0
+                                ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
+                                : sf::Vector2u(static_cast<unsigned>(scale) * World::kWidth,
+                                               static_cast<unsigned>(scale) * World::kHeight);
+  if (!window.open(size, fullScreen)) {
     std::cerr << "ostrevanne-pacing-game: cannot open the game window\n";
     return 1;
   }
@@ -75,6 +82,7 @@ int main(int argc, char** argv) {
 
   std::printf("keys %s\n", keys.live() ? "live" : "scripted");
   std::printf("window %ux%u\n", window.getSize().x, window.getSize().y);
+  std::printf("present %s\n", window.presenter.way());
   std::printf("renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("stage_one_reached %d\n", shell.currentIndex == 1 ? 1 : 0);
   // Where the keys took the hero: the same for live and scripted keys when every key

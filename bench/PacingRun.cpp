@@ -1,5 +1,6 @@
 #include "bench/PacingRun.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@
 PacingRun::PacingRun(int passes) {
   presentedAt.reserve(static_cast<std::size_t>(passes));
   cpuAt.reserve(static_cast<std::size_t>(passes));
+  if (const char* pid = std::getenv("XVFB_PID")) {
+    serverPid = std::atoi(pid);
+    serverCpuAt.reserve(static_cast<std::size_t>(passes));
+  }
 }
 
 void PacingRun::passPresented() {
@@ -28,6 +33,36 @@ void PacingRun::passPresented() {
       std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
           .count());
   cpuAt.push_back(processCpuNanoseconds());
+  if (serverPid > 0) {
+    serverCpuAt.push_back(otherCpuNanoseconds(serverPid));
+  }
+}
+
+std::int64_t PacingRun::otherCpuNanoseconds(int pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+  const int file = open(path, O_RDONLY);
+  if (file < 0) {
+    return 0;
+  }
+  char text[1024];
+  const ssize_t got = read(file, text, sizeof text - 1);
+  close(file);
+  if (got <= 0) {
+    return 0;
+  }
+  text[got] = '\0';
+  // The fields after the name's closing parenthesis hold no spaces: state is field 3,
+  // utime and stime 14 and 15.
+  const char* field = std::strrchr(text, ')');
+  long long ticks = 0;
+  for (int i = 2; field && i <= 15; ++i) {
+    field = std::strchr(field + 1, ' ');
+    if (field && (i == 14 || i == 15)) {
+      ticks += std::atoll(field + 1);
+    }
+  }
+  return ticks * (1000000000LL / sysconf(_SC_CLK_TCK));
 }
 
 std::int64_t PacingRun::processCpuNanoseconds() {
@@ -85,6 +120,14 @@ void PacingRun::reportPhase(const char* name, int from, int to) const {
   std::printf("%s.worst_ms %.4f\n", name, sorted.back());
   std::printf("%s.cpu_ms %.5f\n", name,
               static_cast<double>(cpuAt[to] - cpuAt[from]) * 1e-6 / static_cast<double>(n));
+  if (static_cast<int>(serverCpuAt.size()) > to) {
+    std::printf(
+        "%s.server_cpu_ms %.5f\n", name,
+        static_cast<double>(serverCpuAt[to] - serverCpuAt[from]) * 1e-6 / static_cast<double>(n));
+  }
+  std::printf("%s.late %zu\n", name,
+              static_cast<std::size_t>(std::count_if(intervals.begin(), intervals.end(),
+                                                     [](double v) { return v > kLateMs; })));
 }
 
 void PacingRun::reportPeakMemory() {

@@ -8,7 +8,9 @@
 // the driver on standard output, one "name value" per line.
 //
 // CPU time is the whole process's, every thread included: Mesa's software renderer draws
-// on threads of its own, so the main thread alone would hide most of a frame's cost.
+// on threads of its own, so the main thread alone would hide most of a frame's cost. Under
+// scripts/with-xvfb (XVFB_PID) the X server's CPU is recorded beside it, since a picture
+// put through X costs the server what it saves the game.
 class PacingRun {
  public:
   using Clock = std::chrono::steady_clock;
@@ -30,9 +32,16 @@ class PacingRun {
   static void reportThreads();
 
   static std::int64_t processCpuNanoseconds();
+  // User and system time of process `pid` from /proc (in clock ticks, 10 ms here), in ns.
+  static std::int64_t otherCpuNanoseconds(int pid);
+
+  // An interval longer than this is a late pass: the picture missed a whole frame.
+  static constexpr double kLateMs = 25.0;
 
   std::vector<std::int64_t> presentedAt;  // steady clock, ns
   std::vector<std::int64_t> cpuAt;        // process CPU, ns
+  int serverPid = 0;                      // the X server's, or 0 when unknown
+  std::vector<std::int64_t> serverCpuAt;  // the X server's CPU, ns
 };
 
 // Reads the integer option "--NAME VALUE" into `value`, which an absent option leaves as it

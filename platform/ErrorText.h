@@ -9,11 +9,11 @@
 // built alone, into its fuzz target.
 namespace ErrorText {
 
-// The most characters shown of a word, escapes counted; a longer one keeps its start and
-// its end (where a path has its file name), each of half as many.
-constexpr std::size_t kShown = 64;
+// The most characters of a word shown; a longer one keeps its start and its end (where a
+// path has its file name).
+constexpr std::size_t kShown = 48;
 
-// A byte as a word shows it: printable ASCII as it is (with " and \ escaped), anything
+// A byte as the word shows it: printable ASCII as it is (with " and \ escaped), anything
 // else as \xNN.
 inline void appendByte(std::string& out, unsigned char c) {
   if (c == '"' || c == '\\') {
@@ -28,40 +28,19 @@ inline void appendByte(std::string& out, unsigned char c) {
   }
 }
 
-// WORD in double quotes, its bytes shown as appendByte does, in at most kShown characters:
+// WORD in double quotes, its bytes shown as appendByte does, and at most kShown of them:
 // a longer word loses its middle to "...".
 inline std::string quoted(const std::string& word) {
-  std::string whole;
-  for (const char c : word) {
-    appendByte(whole, static_cast<unsigned char>(c));
-    if (whole.size() > 4 * kShown) {
-      break;  // long enough to be cut: the rest is not needed
-    }
-  }
-  if (whole.size() <= kShown) {
-    return "\"" + whole + "\"";
-  }
-  // The start and the end, each cut only between the escapes of whole bytes.
   constexpr std::size_t kHalf = kShown / 2;
-  std::string start;
+  std::string out = "\"";
   for (std::size_t i = 0; i < word.size(); ++i) {
-    std::string piece;
-    appendByte(piece, static_cast<unsigned char>(word[i]));
-    if (start.size() + piece.size() > kHalf) {
-      break;
+    if (word.size() > kShown && i == kHalf) {
+      out += "...";
+      i = word.size() - kHalf;
     }
-    start += piece;
+    appendByte(out, static_cast<unsigned char>(word[i]));
   }
-  std::string end;
-  for (std::size_t i = word.size(); i-- > 0;) {
-    std::string piece;
-    appendByte(piece, static_cast<unsigned char>(word[i]));
-    if (end.size() + piece.size() > kHalf) {
-      break;
-    }
-    end.insert(0, piece);
-  }
-  return "\"" + start + "..." + end + "\"";
+  return out + "\"";
 }
 
 // The longest line said, its newline aside; a longer one loses its middle.

@@ -50,6 +50,7 @@ bool GameWindow::open(sf::Vector2u size, bool startFullScreen) {
 }
 
 bool GameWindow::create(bool full) {
+  presenter.release();
   const sf::ContextSettings settings(0, 0, 0, 2, 0);
   if (full) {
     sf::RenderWindow::create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen,
@@ -62,6 +63,10 @@ bool GameWindow::create(bool full) {
   if (!sf::RenderWindow::isOpen()) {
     return false;
   }
+  // The world image's draws set their GL states once per target, not per context: in the
+  // new window's context they would draw nothing (the clear alone shows) until something
+  // else there set them, as the window's own draws do on the GL path.
+  worldImage.resetGLStates();
   focused = hasFocus();
   layOut();
   return true;
@@ -190,10 +195,17 @@ void GameWindow::setView(const sf::View& view) {
 }
 
 void GameWindow::display() {
-  if (!direct) {
+  if (direct) {
+    // Back to 512x480 from a size shown through X: the window is OpenGL's alone again.
+    presenter.release();
+  } else {
     worldImage.display();
     const sf::Vector2u size = getSize();
     const Picture picture = fit(size);
+    if (presenter.present(worldImage, getSystemHandle(), size, picture.scale, picture.origin)) {
+      pacer.wait();
+      return;
+    }
     sf::RenderWindow::setView(
         sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
     // The picture and the bars around it cover every window pixel once, unblended: the

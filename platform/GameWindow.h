@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include "platform/FramePacer.h"
+#include "platform/XPresenter.h"
 #include "shell/FrameTarget.h"
 #include "shell/World.h"
 
@@ -16,6 +17,9 @@ struct _XDisplay;
 // At any other size (a resized window, --scale, full screen) the world is drawn at its own
 // size into a 256x240 texture, which display() then shows once, unblended, at the largest
 // whole scale that fits, centred on black: every world pixel a square of k x k.
+//
+// On a software renderer, display() shows that texture through X instead (XPresenter),
+// pixel for pixel the same picture at a fraction of the cost.
 //
 // display() also waits for the pass's deadline (FramePacer), in place of the window's own
 // frame-rate limit, whose sleeps overshoot and run the game slow. The window tracks its
@@ -35,7 +39,10 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
   bool isOpen() const override { return sf::RenderWindow::isOpen(); }
   bool pollEvent(sf::Event& event) override;
-  void close() override { sf::RenderWindow::close(); }
+  void close() override {
+    presenter.release();
+    sf::RenderWindow::close();
+  }
   void clear(const sf::Color& colour) override;
   sf::RenderTarget& world() override;
   void setView(const sf::View& view) override;
@@ -55,6 +62,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   sf::Vector2u windowedSize;     // the size to come back to from full screen
   sf::RenderTexture worldImage;  // the world at its own size, when not direct
   FramePacer pacer;
+  XPresenter presenter;  // on a software renderer, shows the world through X when not direct
 
  private:
   bool create(bool fullScreen);

@@ -83,6 +83,18 @@ bool Script::parse(const std::string& text) {
   return true;
 }
 
+std::string Script::lineText(const ScriptLine& line) {
+  std::string text = std::to_string(line.count);
+  for (const GameKey& k : kGameKeys) {
+    if (line.keys.isDown(k.key)) {
+      text += ' ';
+      text += k.name;
+    }
+  }
+  text += '\n';
+  return text;
+}
+
 bool Script::load(const std::string& path) {
   // Read with stdio: a stream reading a folder throws from inside its buffer.
   const std::string source = quoted(path);

@@ -25,6 +25,9 @@ struct Script {
   // Reads the whole text; on a fault returns false with `error` naming the line. A UTF-8
   // byte-order mark at the start, as some editors write, is skipped.
   bool parse(const std::string& text);
+  // The text of LINE as a script holds it, "COUNT [KEY ...]\n", keys in the order of
+  // kGameKeys: what parse() reads back to the same line.
+  static std::string lineText(const ScriptLine& line);
   // Reads and parses the file at `path`; on a fault returns false with `error` saying what.
   bool load(const std::string& path);
   // Reads the script NAME names: the file at that path, or standard input for "-" (refused

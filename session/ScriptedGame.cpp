@@ -3,11 +3,11 @@
 ScriptedGame::ScriptedGame() {
   if (window.create()) {
     shell = std::make_unique<Shell>(window, keys, music);
+    runner.emplace(*shell, music, window);
   }
 }
 
-void ScriptedGame::pass(const KeyState& held) {
+const PassRecord& ScriptedGame::pass(const KeyState& held) {
   keys.held = held;
-  music.calls.clear();
-  shell->pass();
+  return runner->pass();
 }

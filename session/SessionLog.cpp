@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "session/Script.h"
+
 namespace {
 
 std::string quoted(const std::string& path) {
@@ -71,21 +73,20 @@ bool SessionLog::open(const std::string& recordPath, const std::string& tracePat
   return opened;
 }
 
-void SessionLog::pass(const Shell& shell, const KeyState& keys, const Level* ran, bool open,
-                      const std::vector<std::string>& musicCalls) {
+void SessionLog::pass(const PassRecord& record, const Shell& shell) {
   if (!recording.isOpen() && !trace.isOpen()) {
     return;
   }
-  ++tick;
+  tick = record.tick;
   if (recording.isOpen()) {
-    if (runLength > 0 && keys != runKeys) {
+    if (runLength > 0 && record.keys != runKeys) {
       writeRun();
     }
-    runKeys = keys;
+    runKeys = record.keys;
     ++runLength;
   }
   if (trace.isOpen()) {
-    records.pass(tick, shell, ran, open, musicCalls);
+    records.pass(record, shell);
   }
   const auto now = std::chrono::steady_clock::now();
   if (now - lastFlush >= kFlushEvery) {
@@ -95,14 +96,7 @@ void SessionLog::pass(const Shell& shell, const KeyState& keys, const Level* ran
 }
 
 void SessionLog::writeRun() {
-  runs += std::to_string(runLength);
-  for (const GameKey& k : kGameKeys) {
-    if (runKeys.isDown(k.key)) {
-      runs += ' ';
-      runs += k.name;
-    }
-  }
-  runs += '\n';
+  runs += Script::lineText({runLength, runKeys});
   runLength = 0;
 }
 

@@ -9,10 +9,10 @@
 
 #include "session/FileId.h"
 #include "session/OutputFile.h"
+#include "session/PassRecord.h"
 #include "session/Trace.h"
 #include "shell/KeyState.h"
 
-class Level;
 class Shell;
 
 // What the live game writes of a session: the keys of every pass as a replay script
@@ -38,9 +38,8 @@ class SessionLog {
   bool open(const std::string& recordPath, const std::string& tracePath,
             const std::optional<FileId>& script, const std::string& startedAt);
 
-  // After each pass: the keys it read, the level that ran it, and its music calls.
-  void pass(const Shell& shell, const KeyState& keys, const Level* ran, bool open,
-            const std::vector<std::string>& musicCalls);
+  // After each pass: its record, and the game as it stands after it.
+  void pass(const PassRecord& record, const Shell& shell);
 
   // Writes out what is pending now; flushes fall due by themselves during pass().
   void flush();
@@ -60,8 +59,8 @@ class SessionLog {
   void write(OutputFile& file, std::string& text, const char* option, const char* what);
 
   Trace records;
-  std::string runs;  // the recording's lines not yet written
-  std::uint64_t tick = 0;
+  std::string runs;        // the recording's lines not yet written
+  std::uint64_t tick = 0;  // the last pass seen
   KeyState runKeys;
   std::uint32_t runLength = 0;
   std::chrono::steady_clock::time_point lastFlush = std::chrono::steady_clock::now();

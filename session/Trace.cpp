@@ -24,12 +24,11 @@ void appendInt(std::string& text, std::int64_t value) {
 
 }  // namespace
 
-void Trace::pass(std::uint64_t tick, const Shell& shell, const Level* ran, bool open,
-                 const std::vector<std::string>& musicCalls) {
-  beginRecord(tick, shell.currentIndex, open);
-  if (ran == &shell.titleScreen) {
-    title(shell.titleScreen, musicCalls);
-  } else if (ran == &shell.stageOne) {
+void Trace::pass(const PassRecord& record, const Shell& shell) {
+  beginRecord(record.tick, shell.currentIndex, record.open);
+  if (record.ran == &shell.titleScreen) {
+    title(shell.titleScreen, record.music);
+  } else if (record.ran == &shell.stageOne) {
     player(shell.stageOne.player);
     enemy(shell.stageOne.enemy);
   }
@@ -57,19 +56,38 @@ void Trace::endObject() {
   first = false;
 }
 
-void Trace::field(const char* name, std::int64_t value) {
+template <typename Values>
+void Trace::array(const char* name, const Values& values) {
   key(name);
+  text += '[';
+  bool firstValue = true;
+  for (const auto& v : values) {
+    if (!firstValue) {
+      text += ',';
+    }
+    firstValue = false;
+    value(v);
+  }
+  text += ']';
+}
+
+void Trace::value(std::int64_t value) {
   appendInt(text, value);
 }
 
-void Trace::field(const char* name, bool value) {
-  key(name);
+void Trace::value(bool value) {
   text += value ? "true" : "false";
 }
 
-void Trace::field(const char* name, float value) {
-  key(name);
+void Trace::value(float value) {
   appendFloat(text, value);
+}
+
+void Trace::value(const std::string& value) {
+  // Music calls are plain words and numbers: nothing to escape.
+  text += '"';
+  text += value;
+  text += '"';
 }
 
 void Trace::beginRecord(std::uint64_t tick, std::int32_t level, bool open) {
@@ -93,31 +111,11 @@ void Trace::title(const Level0& t, const std::vector<std::string>& musicCalls) {
   field("titleX", t.titleX);
   field("titleY", t.titleY);
   field("scrollPauseY", t.scrollPauseY);
-  key("music");
-  text += '[';
-  for (std::size_t i = 0; i < musicCalls.size(); ++i) {
-    text += i ? ",\"" : "\"";
-    text += musicCalls[i];
-    text += '"';
-  }
-  text += ']';
+  array("music", musicCalls);
   const sf::IntRect r = t.starsSprite.getTextureRect();
-  key("starsRect");
-  text += '[';
-  for (int v : {r.left, r.top, r.width, r.height}) {
-    if (text.back() != '[') {
-      text += ',';
-    }
-    appendInt(text, v);
-  }
-  text += ']';
+  array("starsRect", std::initializer_list<int>{r.left, r.top, r.width, r.height});
   const sf::Vector2f p = t.titleSprite.getPosition();
-  key("titlePos");
-  text += '[';
-  appendFloat(text, p.x);
-  text += ',';
-  appendFloat(text, p.y);
-  text += ']';
+  array("titlePos", std::initializer_list<float>{p.x, p.y});
   endObject();
 }
 
@@ -159,22 +157,12 @@ void Trace::actorFields(const Actor& a) {
 
   const sf::Vector2f p = a.sprite.getPosition();
   const sf::IntRect r = a.sprite.getTextureRect();
-  key("sprite");
-  text += "{\"x\":";
-  appendFloat(text, p.x);
-  text += ",\"y\":";
-  appendFloat(text, p.y);
-  text += ",\"scaleX\":";
-  appendFloat(text, a.sprite.getScale().x);
-  text += ",\"rect\":[";
-  appendInt(text, r.left);
-  text += ',';
-  appendInt(text, r.top);
-  text += ',';
-  appendInt(text, r.width);
-  text += ',';
-  appendInt(text, r.height);
-  text += "]}";
+  beginObject("sprite");
+  field("x", p.x);
+  field("y", p.y);
+  field("scaleX", a.sprite.getScale().x);
+  array("rect", std::initializer_list<int>{r.left, r.top, r.width, r.height});
+  endObject();
 }
 
 void Trace::player(const Player& p) {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "session/PassRecord.h"
+
 class Actor;
 class Enemy;
-class Level;
 class Level0;
 class Player;
 class Shell;
@@ -15,10 +16,8 @@ class Shell;
 // game's code.
 class Trace {
  public:
-  // The record of pass `tick`: `ran` is the level that ran it (the one current before it),
-  // `musicCalls` the pass's music calls.
-  void pass(std::uint64_t tick, const Shell& shell, const Level* ran, bool open,
-            const std::vector<std::string>& musicCalls);
+  // The record of a pass of SHELL's game, as it stands after the pass.
+  void pass(const PassRecord& record, const Shell& shell);
 
   void beginRecord(std::uint64_t tick, std::int32_t level, bool open);
   void title(const Level0& titleScreen, const std::vector<std::string>& musicCalls);
@@ -33,10 +32,19 @@ class Trace {
   // A field holding an object, whose fields follow until endObject.
   void beginObject(const char* name);
   void endObject();
-  void field(const char* name, std::int64_t value);
-  void field(const char* name, std::int32_t value) { field(name, std::int64_t{value}); }
-  void field(const char* name, bool value);
-  void field(const char* name, float value);
+  template <typename T>
+  void field(const char* name, const T& value) {
+    key(name);
+    this->value(value);
+  }
+  // A field holding an array of VALUES, all of one kind.
+  template <typename Values>
+  void array(const char* name, const Values& values);
+  void value(std::int64_t value);
+  void value(std::int32_t value) { this->value(std::int64_t{value}); }
+  void value(bool value);
+  void value(float value);
+  void value(const std::string& value);
   void actorFields(const Actor& actor);
   bool first = true;
 };

@@ -19,8 +19,8 @@
 // and one presented frame.
 //
 // The three seams (where the frame goes, where the keys come from, where the music calls
-// go) are chosen by whoever starts the game: shell/main.cpp for the live game,
-// ScriptedGame for the replay, the tests and the benchmarks.
+// go) are chosen by whoever starts the game: LiveGame for the live game, ScriptedGame for
+// the replay, the tests and the benchmarks.
 class Shell {
  public:
   // Start-up from the world view on; the frame target exists already.

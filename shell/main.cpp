@@ -1,24 +1,15 @@
 #include <ctime>
 #include <iostream>
-#include <optional>
 
 #include "platform/DataFolder.h"
-#include "platform/DisplayConnection.h"
 #include "platform/ErrorText.h"
 #include "platform/ExitStatus.h"
-#include "platform/GameWindow.h"
-#include "platform/KeyboardLayout.h"
-#include "platform/LiveKeys.h"
-#include "platform/LiveMusic.h"
-#include "session/MusicLog.h"
+#include "platform/LiveGame.h"
 #include "platform/Options.h"
 #include "platform/Signals.h"
-#include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
-#include "shell/Shell.h"
 #include "platform/StandardStreams.h"
-#include "shell/World.h"
 
 namespace {
 
@@ -75,63 +66,21 @@ int main(int argc, char** argv) {
     return badInput(session.error);
   }
 
-  // A display the game cannot draw on ends it before it plays, so it leaves no file.
-  const DisplayConnection display;
-  if (const std::string problem = display.problem(); !problem.empty()) {
+  // A display the game cannot draw on, or no window, ends it before it plays: it leaves no
+  // file.
+  LiveGame game;
+  if (!game.open(options, options.replayPath.empty() ? nullptr : &script)) {
     session.discard();
-    say("cannot open the game window: " + problem);
+    say(game.error);
     return ExitStatus::kCannotRun;
   }
-
-  // Without a sound device no audio object is made at all, and the game plays silent.
-  LiveMusic liveMusic;
-  if (liveMusic.silent()) {
-    std::cerr << "ostrevanne: no sound device; playing without sound\n";
-  }
-  // Every music call is also written down, for the trace.
-  MusicLog music(&liveMusic);
-
-  GameWindow window;
-  unsigned scale = options.scale;
-  if (scale != 0) {
-    // A window larger than the screen would hang off it.
-    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
-    const unsigned fits = Options::fittingScale(scale, screen.width, screen.height);
-    if (fits != scale) {
-      say("--scale " + std::to_string(scale) + " does not fit the " +
-          std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-          " screen; using --scale " + std::to_string(fits));
-      scale = fits;
-    }
-  }
-  const sf::Vector2u size =
-      scale == 0 ? sf::Vector2u(World::kWindowWidth, World::kWindowHeight)
-                 : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
-  if (!window.open(size, options.fullScreen)) {
-    session.discard();
-    std::cerr << "ostrevanne: cannot open the game window\n";
-    return ExitStatus::kCannotRun;
-  }
-  window.keyboard = display.display;
-  KeyboardLayout layout(display.display);
-  LiveKeys player(window, layout);
-  std::optional<ReplayKeys> replay;
-  if (!options.replayPath.empty()) {
-    replay.emplace(script, player);
-  }
-
-  // The live side of every seam, chosen here.
-  Shell shell(window, replay ? static_cast<KeySource&>(*replay) : player, music);
   Signals::catchStops();
-  while (window.isOpen() && !(replay && replay->finished())) {
+  while (game.running()) {
     if (Signals::stop() != 0) {
       // The pass then runs as one that saw the close button.
-      window.close();
+      game.close();
     }
-    const Level* ran = shell.levels[shell.currentIndex];
-    music.calls.clear();
-    shell.pass();
-    session.pass(shell, shell.keys, ran, window.isOpen(), music.calls);
+    session.pass(game.pass(), *game.shell);
   }
   // Each failure to write was said as it happened.
   const bool written = session.finish();

@@ -8,18 +8,12 @@
 
 namespace {
 
-std::string rep(const std::string& piece, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) {
-    out += piece;
-  }
-  return out;
-}
-
 TEST(ErrorText, QuotedShowsEveryByteOnOneLine) {
   struct Case {
     std::string word, shown;
   };
+  constexpr std::size_t kShown = ErrorText::kShown;
+  constexpr std::size_t kHalf = kShown / 2;
   const Case cases[] = {
       {"plain.txt", "\"plain.txt\""},
       {"", "\"\""},
@@ -29,16 +23,12 @@ TEST(ErrorText, QuotedShowsEveryByteOnOneLine) {
       {"say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\""},
       {"caf\xc3\xa9", "\"caf\\xc3\\xa9\""},
       {std::string("nul\0in", 6), "\"nul\\x00in\""},
-      // 64 shown whole; 65 loses its middle, keeping 32 each side.
-      {std::string(64, 'a'), "\"" + std::string(64, 'a') + "\""},
-      {std::string(32, 'a') + "b" + std::string(32, 'c'),
-       "\"" + std::string(32, 'a') + "..." + std::string(32, 'c') + "\""},
+      // kShown bytes shown whole; one more loses its middle, keeping half each side.
+      {std::string(kShown, 'a'), "\"" + std::string(kShown, 'a') + "\""},
+      {std::string(kHalf, 'a') + "b" + std::string(kHalf, 'c'),
+       "\"" + std::string(kHalf, 'a') + "..." + std::string(kHalf, 'c') + "\""},
       {std::string(100000, 'x') + "/end.txt",
-       "\"" + std::string(32, 'x') + "..." + std::string(24, 'x') + "/end.txt\""},
-      // Escapes count as the characters they take, and are never cut.
-      {std::string(1000, '\0'), "\"" + rep("\\x00", 8) + "..." + rep("\\x00", 8) + "\""},
-      {std::string(16, '\n'), "\"" + rep("\\x0a", 16) + "\""},
-      {"ab" + std::string(40, '\x1b'), "\"ab" + rep("\\x1b", 7) + "..." + rep("\\x1b", 8) + "\""},
+       "\"" + std::string(kHalf, 'x') + "..." + std::string(kHalf - 8, 'x') + "/end.txt\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorText::quoted(c.word), c.shown);

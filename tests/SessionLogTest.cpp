@@ -72,12 +72,10 @@ std::vector<KeyState> recordAndReadBack(const std::vector<KeyState>& keys, std::
   {
     SessionLog log;
     EXPECT_TRUE(log.open(recording, trace, std::nullopt, "2026-12-21 12:00:00 UTC")) << log.error;
-    std::uint64_t tick = 0;
     for (const KeyState& held : keys) {
-      const Level* ran = game.shell->levels[game.shell->currentIndex];
-      game.pass(held);
-      log.pass(*game.shell, game.shell->keys, ran, game.window.isOpen(), game.music.calls);
-      expected.pass(++tick, *game.shell, ran, game.window.isOpen(), game.music.calls);
+      const PassRecord& record = game.pass(held);
+      log.pass(record, *game.shell);
+      expected.pass(record, *game.shell);
     }
     EXPECT_TRUE(log.finish()) << log.error;
   }
@@ -240,9 +238,12 @@ TEST(SessionLog, ARecordingCutAtAnyByteOfItsLastLineReadsBackWithoutIt) {
     std::ostringstream say;
     log.say = &say;
     EXPECT_TRUE(log.open(path, "", std::nullopt, "now")) << log.error;
+    PassRecord record;
     for (const auto& [count, keys] : before) {
       for (int i = 0; i < count; ++i) {
-        log.pass(*game.shell, keys, nullptr, true, {});
+        ++record.tick;
+        record.keys = keys;
+        log.pass(record, *game.shell);
       }
     }
     log.flush();
@@ -250,7 +251,9 @@ TEST(SessionLog, ARecordingCutAtAnyByteOfItsLastLineReadsBackWithoutIt) {
     {
       FileSizeLimit cut(limit);
       for (int i = 0; i < last.first; ++i) {
-        log.pass(*game.shell, last.second, nullptr, true, {});
+        ++record.tick;
+        record.keys = last.second;
+        log.pass(record, *game.shell);
       }
       EXPECT_EQ(log.finish(), limit == RLIM_INFINITY);
     }
@@ -295,16 +298,14 @@ TEST(SessionLog, AFailureDuringPlayIsSaidAtOnceAndStopsOnlyThatFile) {
         << log.error;
     close(ends[1]);
     for (int i = 0; i < 3; ++i) {
-      game.pass(KeyState());
-      log.pass(*game.shell, game.shell->keys, game.shell->levels[0], true, game.music.calls);
+      log.pass(game.pass(KeyState()), *game.shell);
     }
     log.flush();
     EXPECT_EQ(say.str(),
               "ostrevanne: trace stopped at pass 3: cannot write --trace file \"/dev/fd/" +
                   std::to_string(ends[1]) + "\": Broken pipe\n");
     for (int i = 0; i < 4; ++i) {
-      game.pass(keysOf({K::Return}));
-      log.pass(*game.shell, game.shell->keys, game.shell->levels[0], true, game.music.calls);
+      log.pass(game.pass(keysOf({K::Return})), *game.shell);
     }
     EXPECT_FALSE(log.finish());
     EXPECT_NE(log.error.find("Broken pipe"), std::string::npos) << log.error;

@@ -189,7 +189,7 @@ streams_cases=(
   "shot in capitals|0|5||printf '5\n' | replay --shot 3=$work/CAPS.PNG"
   "relative shot, folder removed|2|0|ostrevanne-replay: --shot \"3=img/tiles.png\": a relative path, and the folder this was started in is gone*|mkdir $work/gone && cd $work/gone && rmdir $work/gone && printf '5\n' | replay --shot 3=img/tiles.png"
   "full shot, folder removed|0|5||mkdir $work/gone && cd $work/gone && rmdir $work/gone && printf '5\n' | replay --shot 3=$work/gone.png"
-  "shot of a pass never run|0|5|ostrevanne-replay: --shot \"6=$work/late.png\" saved nothing: the run ended after pass 5|printf '5\n' | replay --shot 5=$work/last.png --shot 6=$work/late.png"
+  "shot of a pass never run|0|5|ostrevanne-replay: --shot 6=\"$work/late.png\" saved nothing: the run ended after pass 5|printf '5\n' | replay --shot 5=$work/last.png --shot 6=$work/late.png"
   "input closed|2|0|ostrevanne-replay: cannot read script from standard input: it is closed|replay <&-"
   "input a folder|2|0|ostrevanne-replay: cannot read script from standard input: Is a directory|replay <\"$work\""
   "endless lines|2|0|ostrevanne-replay: script too long: more than 1000000 lines|yes '1 Right' | replay"

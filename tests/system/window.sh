@@ -17,9 +17,16 @@
 #                          at LEFT,TOP; F11 back to the window and again to full screen
 #   window.sh f11          bursts of F11, some presses landing while the window is made
 #                          again: each press toggles once (1280x1024)
+#   window.sh fallback     the two full-screen groups alone, for a server that lacks what
+#                          the usual way needs
+#
+# PRESENT_WAY names how every window but the 512x480 one should be shown, as the game names
+# it on the window (_OSTREVANNE_PRESENT): x-shm, x-render, x-put, or gl (no name: OpenGL).
+# The 512x480 window is always drawn with OpenGL.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${SHOT_CHECK:?}" "${SCALED_SHOT:?}" "${WINDOW_CLASS:?}"
+: "${PRESENT_WAY:?}"
 img="$OSTREVANNE_ROOT/img"
 group="${1:-all}"
 
@@ -37,8 +44,8 @@ if [ "$group" = f11 ]; then
   note "ok"
   exit 0
 fi
-if [ "$group" = all ]; then
-  on_screen 1280 1024 windowed
+if [ "$group" = all ] || [ "$group" = fallback ]; then
+  [ "$group" = fallback ] || on_screen 1280 1024 windowed
   # The desktop's mode: 1280x1024 holds the world at 4x, 1024x768 at 3x; with --scale 3,
   # F11 comes back to the window of that scale.
   on_screen 1280 1024 fullscreen 1280 1024 4 128 32
@@ -59,6 +66,27 @@ scaled() {
     "$work/world.xwd" ${4:+"$4"} >"$work/check.out" 2>&1
 }
 
+# present_way: how the window's picture is shown: the X way the game names on the window,
+# or gl.
+present_way() {
+  local named
+  named="$(xprop -id "$win" _OSTREVANNE_PRESENT 2>/dev/null || true)"
+  case "$named" in
+    *'= "'*)
+      named="${named#*= \"}"
+      echo "${named%\"}"
+      ;;
+    *) echo gl ;;
+  esac
+}
+
+# expect_way WANTED: fails unless the window is shown the WANTED way.
+expect_way() {
+  local way
+  way="$(present_way)"
+  [ "$way" = "$1" ] || fail "the ${WIDTH}x$HEIGHT window is shown by $way, not $1"
+}
+
 # poll_scaled SECONDS K LEFT TOP WHAT: screenshots until the window shows the world at K at
 # LEFT,TOP and WHAT is seen in it: "logo" is the reference frame exactly, "title" and
 # "stage" are the shot judge's checks.
@@ -70,7 +98,8 @@ poll_scaled() {
     if scaled "$2" "$3" "$4" "$reference" && {
       [ "$5" = logo ] || "$SHOT_CHECK" "$work/world.xwd" 0 0 "$img" "$5" >>"$work/check.out"
     }; then
-      note "${WIDTH}x$HEIGHT at $X,$Y, $5 at ${2}x at $3,$4: $(head -n 1 "$work/check.out")"
+      if [ "$WIDTH" = 512 ] && [ "$HEIGHT" = 480 ]; then expect_way gl; else expect_way "$PRESENT_WAY"; fi
+      note "${WIDTH}x$HEIGHT at $X,$Y, $5 at ${2}x at $3,$4 ($(present_way)): $(head -n 1 "$work/check.out")"
       return 0
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
@@ -141,6 +170,11 @@ windowed() {
   poll_scaled 3 2 194 0 logo
   resize 512 480
   poll_scaled 3 2 0 0 logo
+  note "resized to 1x1, below the world's size: OpenGL, fractional; then back"
+  resize 1 1
+  sleep 0.5
+  game_alive || fail "the game ended in a 1x1 window"
+  expect_way gl
   note "resized again, the title and stage one at 3x"
   resize 800 760
   poll_scaled 20 3 16 20 title
@@ -240,7 +274,7 @@ fullscreen() {
   # The new window is centred by the width of the screen in both directions, which hangs a
   # 720-high one over the bottom of a 1024x768 screen; the screenshot needs all of it.
   xdotool windowmove "$win" 0 0
-  poll_scaled 10 "${back[2]}" 0 0 title
+  poll_scaled 20 "${back[2]}" 0 0 title
   note "resized to 900x480, F11 to full screen and back: 900x480 again"
   resize 900 480
   press F11

@@ -161,10 +161,9 @@ int Replay::run(std::FILE* out) {
   for (const ScriptLine& line : script.lines) {
     for (std::uint32_t n = 0; n < line.count && game.window.isOpen() && Signals::stop() == 0; ++n) {
       game.window.setDrawing(shots.count(tick + 1) != 0);
-      const Level* ran = game.shell->levels[game.shell->currentIndex];
-      game.pass(line.keys);
-      ++tick;
-      trace.pass(tick, *game.shell, ran, game.window.isOpen(), game.music.calls);
+      const PassRecord& record = game.pass(line.keys);
+      tick = record.tick;
+      trace.pass(record, *game.shell);
       if (trace.text.size() > (1u << 16) && !writeOut(trace.text, out)) {
         return cannotWriteTrace();
       }
@@ -190,7 +189,7 @@ int Replay::run(std::FILE* out) {
   for (auto it = shots.upper_bound(tick); it != shots.end(); ++it) {
     std::cerr << ErrorText::line(
         "ostrevanne-replay",
-        "--shot " + ErrorText::quoted(std::to_string(it->first) + "=" + it->second) +
+        "--shot " + std::to_string(it->first) + "=" + ErrorText::quoted(it->second) +
             " saved nothing: the run ended after pass " + std::to_string(tick));
   }
   return ExitStatus::kOk;
