@@ -120,6 +120,8 @@ bool Script::take(const std::string& name, bool inputClosed) {
     error = "cannot read script from standard input: it is closed";
     return false;
   }
+  // Standard input may be a file too, which no output of the session may write over.
+  file = FileId::of(fileno(stdin));
   return read(stdin, "from standard input");
 }
 
