@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
   }
 
   const DisplayConnection display;
-  if (!display.isOpen()) {
-    std::cerr << "ostrevanne-pacing-game: no X display (is DISPLAY set?)\n";
+  if (const std::string problem = display.problem(); !problem.empty()) {
+    std::cerr << "ostrevanne-pacing-game: " << problem << "\n";
     return 1;
   }
   // --scripted-keys: held in the scripted side instead of on the X server, to see what live

@@ -58,7 +58,7 @@ struct Game : ScriptedGame {
 std::unique_ptr<Game> startGame(benchmark::State& state) {
   static const DisplayConnection display;
   std::unique_ptr<Game> game;
-  if (display.isOpen()) {
+  if (display.problem().empty()) {
     game = std::make_unique<Game>();
   }
   if (!game || !game->ready()) {
@@ -156,7 +156,7 @@ void ReplayRun(benchmark::State& state, const char* scriptText) {
     return;
   }
   for (auto _ : state) {
-    if (replay.run(out) != Replay::kOk) {
+    if (replay.run(out) != ExitStatus::kOk) {
       state.SkipWithError(replay.error.c_str());
       break;
     }

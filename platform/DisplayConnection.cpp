@@ -21,7 +21,10 @@ bool DisplayConnection::hasOpenGL() const {
   return XQueryExtension(display, "GLX", &opcode, &firstEvent, &firstError) == True;
 }
 
-std::string DisplayConnection::unfit() const {
+std::string DisplayConnection::problem() const {
+  if (!isOpen()) {
+    return "no X display (is DISPLAY set?)";
+  }
   const int bits = depth();
   if (bits < kLeastDepth) {
     return "the display has " + std::to_string(bits) + " bits a pixel; it needs " +

@@ -27,8 +27,9 @@ class DisplayConnection {
   // Whether the server offers OpenGL (GLX), which every window and texture needs.
   bool hasOpenGL() const;
 
-  // Why an open display cannot be drawn on, as the end of a sentence; empty when it can.
-  std::string unfit() const;
+  // Why the programs cannot draw here, as the end of a sentence: no display, or one they
+  // cannot draw on; empty when they can. The one check both programs make.
+  std::string problem() const;
 
   _XDisplay* display;
 };

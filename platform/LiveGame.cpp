@@ -8,12 +8,8 @@
 
 bool LiveGame::open(const Options& options, const Script* script, const SettingsFile& settings,
                     const StateFile& state) {
-  if (!display.isOpen()) {
-    error = "cannot open the game window: no X display (is DISPLAY set?)";
-    return false;
-  }
-  if (const std::string unfit = display.unfit(); !unfit.empty()) {
-    error = "cannot open the game window: " + unfit;
+  if (const std::string problem = display.problem(); !problem.empty()) {
+    error = "cannot open the game window: " + problem;
     return false;
   }
   // Without a sound device no audio object is made at all, and the game plays silent.

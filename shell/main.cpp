@@ -3,6 +3,7 @@
 
 #include "platform/DataFolder.h"
 #include "platform/ErrorText.h"
+#include "platform/ExitStatus.h"
 #include "platform/LiveGame.h"
 #include "platform/Options.h"
 #include "platform/SettingsFile.h"
@@ -19,17 +20,13 @@
 
 namespace {
 
-constexpr int kCannotRun = 1;
-constexpr int kBadInput = 2;
-constexpr int kDesync = 3;  // a --replay that left its recording's checks
-
 void say(const std::string& what) {
   std::cerr << ErrorText::line("ostrevanne", what);
 }
 
 int badInput(const std::string& what) {
   say(what);
-  return kBadInput;
+  return ExitStatus::kBadInput;
 }
 
 std::string utcNow() {
@@ -55,7 +52,7 @@ int main(int argc, char** argv) {
   if (options.help || options.version) {
     if (!streams.print(options.help ? Options::usage() : "ostrevanne " OSTREVANNE_VERSION "\n")) {
       std::cerr << "ostrevanne: cannot write to standard output\n";
-      return kCannotRun;
+      return ExitStatus::kCannotRun;
     }
     return 0;
   }
@@ -64,7 +61,7 @@ int main(int argc, char** argv) {
   const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
   if (!data.error.empty()) {
     std::cerr << "ostrevanne: " << data.error << "\n";
-    return data.badVariable ? kBadInput : kCannotRun;
+    return data.badVariable ? ExitStatus::kBadInput : ExitStatus::kCannotRun;
   }
   DataFolder::use(data.folder);
   Script script;
@@ -107,7 +104,7 @@ int main(int argc, char** argv) {
   if (!game.open(options, options.replayPath.empty() ? nullptr : &script, settings, state)) {
     session.discard();
     say(game.error);
-    return kCannotRun;
+    return ExitStatus::kCannotRun;
   }
   Signals::catchStops();
   while (game.running()) {
@@ -143,7 +140,7 @@ int main(int argc, char** argv) {
     say("--replay: " + desync.line);
   }
   if (!written) {
-    return kCannotRun;
+    return ExitStatus::kCannotRun;
   }
-  return desync.found() ? kDesync : 0;
+  return desync.found() ? ExitStatus::kDesync : ExitStatus::kOk;
 }

@@ -123,6 +123,14 @@ no_reports "$err"
 cmp -s "$work/stdin.trace" "$work/tool.trace" ||
   fail "--replay -: the trace ($(wc -l <"$work/stdin.trace") lines) differs from the tool's"
 [ ! -e "$OSTREVANNE_ROOT/-" ] && [ ! -e "$work/-" ] || fail "--replay - made a file named -"
+# Standard input is a file like any other: no output may be written over it.
+cp "$work/short.script" "$work/in.script"
+status=0
+(cd "$work" && run_game "$GAME" --replay - --record in.script) <"$work/in.script" >"$out" \
+  2>"$err" || status=$?
+[ "$status" = 2 ] || fail "--replay - --record of standard input's file: status $status"
+cmp -s "$work/short.script" "$work/in.script" || fail "--replay - --record wrote over its script"
+note "--replay - and --record of the same file: $(cat "$err")"
 status=0
 (cd "$work" && run_game "$GAME" --replay -) <&- >"$out" 2>"$err" || status=$?
 [ "$status" = 2 ] || fail "--replay - with standard input closed: status $status; $(cat "$err")"

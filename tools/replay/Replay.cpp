@@ -174,25 +174,22 @@ bool Replay::readScript() {
 }
 
 int Replay::run(std::FILE* out) {
+  // The pictures live in OpenGL textures, even offscreen.
   const DisplayConnection display;
-  if (!display.isOpen()) {
-    error = "cannot run: no X display (is DISPLAY set?); the pictures live in OpenGL textures";
-    return kCannotRun;
-  }
-  if (const std::string unfit = display.unfit(); !unfit.empty()) {
-    error = "cannot run: " + unfit;
-    return kCannotRun;
+  if (const std::string problem = display.problem(); !problem.empty()) {
+    error = "cannot run: " + problem;
+    return ExitStatus::kCannotRun;
   }
   ScriptedGame game;
   if (!game.ready()) {
     error = "cannot run: no offscreen render target";
-    return kCannotRun;
+    return ExitStatus::kCannotRun;
   }
 
   RecordingCheck checks;
   if (!checks.read(script)) {
     error = checks.error;
-    return kBadInput;
+    return ExitStatus::kBadInput;
   }
   Desync verified(checks);
   headerNote = verified.headerNote(OSTREVANNE_VERSION, dataDigest);
@@ -236,7 +233,7 @@ int Replay::run(std::FILE* out) {
           if (!savePicture(frame, it->second)) {
             error = "cannot write the frame of pass " + std::to_string(tick) + " to " +
                     ErrorText::quoted(it->second);
-            return kCannotRun;
+            return ExitStatus::kCannotRun;
           }
         }
       }
@@ -256,7 +253,7 @@ int Replay::run(std::FILE* out) {
         "--shot " + std::to_string(it->first) + "=" + ErrorText::quoted(it->second) +
             " saved nothing: the run ended after pass " + std::to_string(tick));
   }
-  return desync.empty() ? kOk : kDesync;
+  return desync.empty() ? ExitStatus::kOk : ExitStatus::kDesync;
 }
 
 void Replay::noteDesync(const std::string& line) {
@@ -268,28 +265,28 @@ void Replay::noteDesync(const std::string& line) {
 
 int Replay::runEach(std::FILE* out) {
   quiet = true;
-  int worst = kOk;
+  int worst = ExitStatus::kOk;
   // Ranked by how much they say against the scripts: a run that could not be made at all
   // first, then a script that could not be read, then a desync.
   const auto rank = [](int status) {
-    return status == kCannotRun ? 3 : status == kBadInput ? 2 : status == kDesync ? 1 : 0;
+    return status == ExitStatus::kCannotRun ? 3 : status == ExitStatus::kBadInput ? 2 : status == ExitStatus::kDesync ? 1 : 0;
   };
   for (std::size_t i = 0; i < scripts.size(); ++i) {
     const std::string& path = scripts[i];
     scriptPath = path;
     haveScript = true;
-    int status = readScript() ? run(nullptr) : kBadInput;
+    int status = readScript() ? run(nullptr) : ExitStatus::kBadInput;
     std::string said;
-    if (status == kCannotRun) {
+    if (status == ExitStatus::kCannotRun) {
       said = error;
-    } else if (status == kBadInput) {
+    } else if (status == ExitStatus::kBadInput) {
       said = error;
     } else if (rewriteChecks) {
       status = rewrite(path);
       const std::string done = rewritten ? "checks rewritten" : "checks unchanged";
-      said = status != kOk ? error : (desync.empty() ? done : done + "; they were: " + desync);
+      said = status != ExitStatus::kOk ? error : (desync.empty() ? done : done + "; they were: " + desync);
     } else {
-      said = status == kDesync ? desync : "ok";
+      said = status == ExitStatus::kDesync ? desync : "ok";
       if (!headerNote.empty()) {
         said += " (" + headerNote.substr(0, headerNote.find(';')) + ")";
       }
@@ -297,10 +294,10 @@ int Replay::runEach(std::FILE* out) {
     const std::string line = given[i] + ": " + said + "\n";
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) {
       error = std::string("cannot write to standard output: ") + std::strerror(errno);
-      return kCannotRun;
+      return ExitStatus::kCannotRun;
     }
     worst = rank(status) > rank(worst) ? status : worst;
-    if (status == kCannotRun) {
+    if (status == ExitStatus::kCannotRun) {
       break;
     }
   }
@@ -310,12 +307,12 @@ int Replay::runEach(std::FILE* out) {
 int Replay::rewrite(const std::string& path) {
   if (!RecordingCheck::rewriteFile(path, script, OSTREVANNE_VERSION, dataDigest, checked, rewritten,
                                    error)) {
-    return kCannotRun;
+    return ExitStatus::kCannotRun;
   }
-  return kOk;
+  return ExitStatus::kOk;
 }
 
 int Replay::cannotWriteTrace() {
   error = std::string("cannot write the trace: ") + std::strerror(errno);
-  return kCannotRun;
+  return ExitStatus::kCannotRun;
 }

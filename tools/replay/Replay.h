@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ExitStatus.h"
 #include "platform/StandardStreams.h"
 #include "session/Script.h"
 
@@ -13,12 +14,6 @@
 // an offscreen target, traced after every pass.
 class Replay {
  public:
-  // Exit statuses.
-  static constexpr int kOk = 0;
-  static constexpr int kCannotRun = 1;
-  static constexpr int kBadInput = 2;
-  static constexpr int kDesync = 3;  // the run left its recording's checks
-
   static constexpr const char* kUsage =
       "usage: ostrevanne-replay [--shot N=FILE]... [SCRIPT]\n"
       "       ostrevanne-replay --verify SCRIPT... | --rewrite-checks SCRIPT...\n"
@@ -38,9 +33,8 @@ class Replay {
   // Reads and parses the script named on the command line, or standard input; false (with
   // `error`) when it cannot be read or is not a script.
   bool readScript();
-  // Runs every scripted pass, writing one record per pass to `out` (none when null) and
-  // verifying the script's checks; kCannotRun (with `error`) when a record or a frame
-  // could not be written, kDesync when the run left the checks (`desync` says where).
+  // Runs every scripted pass, writing one record per pass to `out`; ExitStatus::kCannotRun (with
+  // `error`) when a record or a frame could not be written.
   int run(std::FILE* out);
   // --verify and --rewrite-checks: each script in `scripts`, one line a script on `out`;
   // the worst status of them all.

@@ -15,7 +15,7 @@ void say(const std::string& what) {
 
 int cannotRun(const std::string& what) {
   say(what);
-  return Replay::kCannotRun;
+  return ExitStatus::kCannotRun;
 }
 
 }  // namespace
@@ -26,12 +26,12 @@ int main(int argc, char** argv) {
   Signals::ignoreWriteFaults();
   if (!replay.parseArguments(argc, argv)) {
     say(replay.error);
-    return Replay::kBadInput;
+    return ExitStatus::kBadInput;
   }
   if (replay.help || replay.version) {
     const bool printed = replay.streams.print(
         replay.help ? Replay::kUsage : "ostrevanne-replay " OSTREVANNE_VERSION "\n");
-    return printed ? Replay::kOk : cannotRun("cannot write to standard output");
+    return printed ? ExitStatus::kOk : cannotRun("cannot write to standard output");
   }
   if (replay.streams.outputClosed) {
     return cannotRun("cannot run: standard output is closed, so the trace has nowhere to go");
@@ -39,27 +39,27 @@ int main(int argc, char** argv) {
   const bool each = replay.verify || replay.rewriteChecks;
   if (!each && !replay.readScript()) {
     say(replay.error);
-    return Replay::kBadInput;
+    return ExitStatus::kBadInput;
   }
   // The pictures and music are named under the data folder; the working folder stays the
   // player's.
   const DataFolder::Search data = DataFolder::find(OSTREVANNE_TREE_DATA);
   if (!data.error.empty()) {
     std::cerr << "ostrevanne-replay: " << data.error << "\n";
-    return data.badVariable ? Replay::kBadInput : Replay::kCannotRun;
+    return data.badVariable ? ExitStatus::kBadInput : ExitStatus::kCannotRun;
   }
   DataFolder::use(data.folder);
   replay.dataDigest = DataDigest::of(data.folder);
   if (each) {
     const int status = replay.runEach(stdout);
-    if (status == Replay::kCannotRun) {
+    if (status == ExitStatus::kCannotRun) {
       say(replay.error);
     }
     return status;
   }
   Signals::catchStops();
   const int status = replay.run(stdout);
-  if (status != Replay::kOk && status != Replay::kDesync) {
+  if (status != ExitStatus::kOk && status != ExitStatus::kDesync) {
     say(replay.error);
   }
   if (Signals::stop() != 0) {
