@@ -63,8 +63,6 @@ way() { xprop -id "$win" _OSTREVANNE_PRESENT 2>/dev/null || true; }
 # draws it.
 full_screen_logo() {
   local deadline=$((SECONDS + 10))
-  printf '20\n' | (cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" --shot "10=$work/logo.png") >/dev/null ||
-    fail "the replay tool did not save the logo's frame"
   wait_geometry 10 1280 1024
   until shot && "$SCALED_SHOT" "$work/shot.xwd" "$X" "$Y" "$WIDTH" "$HEIGHT" 4 128 32 \
     "$work/world.xwd" "$work/logo.png" >"$work/check.out" 2>&1; do
@@ -73,6 +71,9 @@ full_screen_logo() {
   done
   note "$(way): $(cat "$work/check.out")"
 }
+
+printf '20\n' | (cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" --shot "10=$work/logo.png") >/dev/null ||
+  fail "the replay tool did not save the logo's frame"
 
 start() {
   start_game "$OSTREVANNE_ROOT" "$@" --fullscreen
@@ -131,16 +132,19 @@ case "$case_name" in
     no_reports "$work/game.err"
     ;;
   uncovered)
-    # The logo stands still: no row changes while another window covers it and goes.
-    start "$GAME"
-    full_screen_logo
+    # The logo stands still: no row changes while another window covers it and goes. The
+    # other window is there first, under the game's, and raised once the logo shows, so
+    # that all of it fits in the logo's few seconds.
     xclock -geometry 900x700+200+100 &
     clock=$!
-    deadline=$((SECONDS + 5))
-    until xdotool search --name '^xclock$' >/dev/null 2>&1; do
+    deadline=$((SECONDS + 10))
+    until clock_win="$(xdotool search --name '^xclock$' 2>/dev/null | head -n 1)" && [ -n "$clock_win" ]; do
       [ "$SECONDS" -lt "$deadline" ] || fail "xclock's window did not appear"
       sleep 0.05
     done
+    start "$GAME"
+    full_screen_logo
+    xdotool windowraise "$clock_win"
     sleep 0.2
     kill "$clock"
     wait "$clock" 2>/dev/null || true
