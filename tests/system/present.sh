@@ -9,7 +9,7 @@
 #   present.sh CASE      one of them: segments, killed, unattached, uncovered
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-: "${GAME:?}" "${REPLAY:?}" "${SCALED_SHOT:?}"
+: "${GAME:?}" "${REPLAY:?}" "${SCALED_SHOT:?}" "${SHOT_CHECK:?}"
 case_name="${1:-all}"
 
 if [ "$case_name" = all ]; then
@@ -63,8 +63,6 @@ way() { xprop -id "$win" _OSTREVANNE_PRESENT 2>/dev/null || true; }
 # draws it.
 full_screen_logo() {
   local deadline=$((SECONDS + 10))
-  printf '20\n' | (cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" --shot "10=$work/logo.png") >/dev/null ||
-    fail "the replay tool did not save the logo's frame"
   wait_geometry 10 1280 1024
   until shot && "$SCALED_SHOT" "$work/shot.xwd" "$X" "$Y" "$WIDTH" "$HEIGHT" 4 128 32 \
     "$work/world.xwd" "$work/logo.png" >"$work/check.out" 2>&1; do
@@ -72,6 +70,22 @@ full_screen_logo() {
     sleep 0.05
   done
   note "$(way): $(cat "$work/check.out")"
+}
+
+printf '20\n' | (cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" --shot "10=$work/logo.png") >/dev/null ||
+  fail "the replay tool did not save the logo's frame"
+
+# full_screen_room SECONDS: waits for the full-screen window to show stage one's room at 4x.
+full_screen_room() {
+  local deadline=$((SECONDS + $1))
+  wait_geometry 10 1280 1024
+  until shot && "$SCALED_SHOT" "$work/shot.xwd" "$X" "$Y" "$WIDTH" "$HEIGHT" 4 128 32 \
+    "$work/world.xwd" >"$work/check.out" 2>&1 &&
+    "$SHOT_CHECK" "$work/world.xwd" 0 0 "$OSTREVANNE_ROOT/img" stage >>"$work/check.out"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "no room at 4x: $(cat "$work/check.out")"
+    sleep 0.05
+  done
+  note "$(way): $(tr '\n' ' ' <"$work/check.out")"
 }
 
 start() {
@@ -131,21 +145,25 @@ case "$case_name" in
     no_reports "$work/game.err"
     ;;
   uncovered)
-    # The logo stands still: no row changes while another window covers it and goes.
-    start "$GAME"
-    full_screen_logo
+    # Stage one's room stands still but for the actors' rows, so most rows are never put
+    # again unless the game sees the expose. The other window is there first, under the
+    # game's, and raised over it in the room.
     xclock -geometry 900x700+200+100 &
     clock=$!
-    deadline=$((SECONDS + 5))
-    until xdotool search --name '^xclock$' >/dev/null 2>&1; do
+    deadline=$((SECONDS + 10))
+    until clock_win="$(xdotool search --name '^xclock$' 2>/dev/null | head -n 1)" && [ -n "$clock_win" ]; do
       [ "$SECONDS" -lt "$deadline" ] || fail "xclock's window did not appear"
       sleep 0.05
     done
-    sleep 0.2
+    start "$GAME"
+    key_down Return
+    full_screen_room 20
+    key_up Return
+    xdotool windowraise "$clock_win"
+    sleep 0.3
     kill "$clock"
     wait "$clock" 2>/dev/null || true
-    sleep 0.2
-    full_screen_logo
+    full_screen_room 10
     key_down Escape
     wait_exit 10
     key_up Escape
