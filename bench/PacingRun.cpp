@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/WholeNumber.h"
+#include "base/WholeNumber.h"
 
 PacingRun::PacingRun(int passes) {
   presentedAt.reserve(static_cast<std::size_t>(passes));

@@ -6,7 +6,7 @@
 # Debian's layout for games is a configure-time choice (debian/rules makes it):
 #   -DCMAKE_INSTALL_BINDIR=games -DOSTREVANNE_DATA_DIR=share/games/ostrevanne
 # The programs find the data folder by its path relative to their own place (see
-# platform/DataFolder.h), so P may differ from the prefix given at configure time. Every rule
+# base/DataFolder.h), so P may differ from the prefix given at configure time. Every rule
 # belongs to the component "game", which the install test installs alone: `--component
 # game` writes its list of files to install_manifest_game.txt and leaves a player's
 # install_manifest.txt alone.
@@ -29,7 +29,7 @@ if(NOT IS_ABSOLUTE "${_data}")
 endif()
 file(RELATIVE_PATH OSTREVANNE_DATA_FROM_EXECUTABLE "${_from}" "${_data}")
 # On the one file that reads it, so that another layout rebuilds only that file.
-set_property(SOURCE "${PROJECT_SOURCE_DIR}/platform/DataFolder.cpp" APPEND PROPERTY
+set_property(SOURCE "${PROJECT_SOURCE_DIR}/base/DataFolder.cpp" APPEND PROPERTY
   COMPILE_DEFINITIONS "OSTREVANNE_DATA_FROM_EXECUTABLE=\"${OSTREVANNE_DATA_FROM_EXECUTABLE}\"")
 
 # The programs built for installing (ostrevanne_program in CMakeLists.txt), not those of

@@ -1,6 +1,6 @@
 #include "levels/Level0.h"
 
-#include "platform/DataFile.h"
+#include "base/DataFile.h"
 
 void Level0::load(sf::Texture&, sf::Texture&) {
   hasTileMap = false;

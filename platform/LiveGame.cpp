@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "platform/ErrorText.h"
+#include "base/ErrorText.h"
 #include "platform/Options.h"
 #include "shell/World.h"
 

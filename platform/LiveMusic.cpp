@@ -2,7 +2,7 @@
 
 #include <AL/alc.h>
 
-#include "platform/DataFile.h"
+#include "base/DataFile.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/ErrorText.h"
-#include "platform/WholeNumber.h"
+#include "base/ErrorText.h"
+#include "base/WholeNumber.h"
 
 std::string Options::usage() {
   return "usage: ostrevanne [OPTION]...\n"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/DataFile.h"
+#include "base/DataFile.h"
 #include "platform/GameWindow.h"
 #include "platform/LiveFrame.h"
 #include "platform/LiveMusic.h"

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/DataFile.h"
+#include "base/DataFile.h"
 
 namespace {
 

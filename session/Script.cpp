@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/ErrorText.h"
-#include "platform/WholeNumber.h"
+#include "base/ErrorText.h"
+#include "base/WholeNumber.h"
 #include "session/RecordingCheck.h"
 
 namespace {

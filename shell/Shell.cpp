@@ -2,7 +2,7 @@
 
 #include <SFML/Graphics/VertexArray.hpp>
 
-#include "platform/DataFile.h"
+#include "base/DataFile.h"
 #include "shell/World.h"
 
 Shell::Shell(FrameTarget& frame, KeySource& keys, MusicTrack& music)

@@ -1,9 +1,9 @@
 #include <ctime>
 #include <iostream>
 
-#include "platform/DataFolder.h"
-#include "platform/ErrorText.h"
-#include "platform/ExitStatus.h"
+#include "base/DataFolder.h"
+#include "base/ErrorText.h"
+#include "base/ExitStatus.h"
 #include "platform/LiveGame.h"
 #include "platform/Options.h"
 #include "platform/SettingsFile.h"

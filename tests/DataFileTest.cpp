@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ReplayRun.h"
-#include "platform/DataFile.h"
+#include "base/DataFile.h"
 
 // Which files SFML may be given: the kind of file, its size, and a picture's PNG header.
 

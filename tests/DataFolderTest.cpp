@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/DataFolder.h"
+#include "base/DataFolder.h"
 
 // How the programs find their pictures and music, or say why they cannot.
 

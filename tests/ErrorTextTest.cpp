@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/ErrorText.h"
+#include "base/ErrorText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/WholeNumber.h"
+#include "base/WholeNumber.h"
 
 namespace {
 

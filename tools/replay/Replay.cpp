@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/DisplayConnection.h"
-#include "platform/ErrorText.h"
+#include "base/ErrorText.h"
 #include "platform/Signals.h"
-#include "platform/WholeNumber.h"
+#include "base/WholeNumber.h"
 #include "session/Desync.h"
 #include "session/RecordingCheck.h"
 #include "session/ScriptedGame.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ExitStatus.h"
+#include "base/ExitStatus.h"
 #include "platform/StandardStreams.h"
 #include "session/Script.h"
 

@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/DataFolder.h"
-#include "platform/ErrorText.h"
+#include "base/DataFolder.h"
+#include "base/ErrorText.h"
 #include "platform/Signals.h"
 #include "session/DataDigest.h"
 #include "tools/replay/Replay.h"

@@ -1,4 +1,4 @@
-#include "platform/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/DataFile.h"
+#include "base/DataFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "platform/DataFolder.h"
+#include "base/DataFolder.h"
 
 namespace {
 
