@@ -32,6 +32,11 @@ bool Desync::pass(std::uint64_t tick, const std::string& record) {
   const std::string prefix = "desync at pass " + std::to_string(tick) + ": ";
   const auto recorded = checks.records.find(tick);
   if (recorded == checks.records.end()) {
+    // The last pass may go unchecked: a crash leaves no check of it, and a pass the close
+    // button or a signal ended replays open, unlike its record.
+    if (tick == checks.passes) {
+      return false;
+    }
     line = prefix + "the recording holds no check of this pass";
     return true;
   }

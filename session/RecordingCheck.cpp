@@ -62,6 +62,10 @@ bool RecordingCheck::read(const Script& script) {
   digest.clear();
   records.clear();
   error.clear();
+  passes = 0;
+  for (const ScriptLine& line : script.lines) {
+    passes += line.count;
+  }
   for (const MarkedLine& line : script.marked) {
     const std::string prefix = "script line " + std::to_string(line.number) + ": ";
     if (startsWith(line.text, kVersion)) {

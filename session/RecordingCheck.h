@@ -52,6 +52,7 @@ class RecordingCheck {
                           std::string& error);
 
   bool hasHeader = false;
+  std::uint64_t passes = 0;  // the script's, all its runs together
   std::string version;
   std::string digest;
   std::map<std::uint64_t, std::string> records;  // by pass, without the newline

@@ -102,13 +102,16 @@ void SessionLog::pass(const PassRecord& record, const Shell& shell) {
     runKeys = record.keys;
     ++runLength;
   }
+  // A pass closed by what no script holds (the close button, a signal) replays open: its
+  // record is not the recording's to check.
+  lastReplays = record.open || record.keys.isDown(sf::Keyboard::Escape);
   // One record serves the trace and the recording's checks.
   lastRecord.text.clear();
   lastRecord.pass(record, shell);
   if (trace.isOpen()) {
     records.text += lastRecord.text;
   }
-  if (recording.isOpen() && tick % RecordingCheck::kEvery == 0) {
+  if (recording.isOpen() && tick % RecordingCheck::kEvery == 0 && lastReplays) {
     writeCheck();
   }
   const auto now = std::chrono::steady_clock::now();
@@ -165,7 +168,7 @@ void SessionLog::discard() {
 
 bool SessionLog::finish() {
   // The last pass is checked too, unless it was just checked.
-  if (recording.isOpen() && !lastRecord.text.empty()) {
+  if (recording.isOpen() && !lastRecord.text.empty() && lastReplays) {
     writeCheck();
   }
   flush();

@@ -63,9 +63,10 @@ class SessionLog {
   void write(OutputFile& file, std::string& text, const char* option, const char* what);
 
   Trace records;
-  Trace lastRecord;  // the record of the last pass, for the recording's checks
-  std::string runs;        // the recording's lines not yet written
-  std::uint64_t tick = 0;  // the last pass seen
+  Trace lastRecord;         // the record of the last pass, for the recording's checks
+  bool lastReplays = true;  // whether a replay of the recording runs that pass alike
+  std::string runs;         // the recording's lines not yet written
+  std::uint64_t tick = 0;   // the last pass seen
   KeyState runKeys;
   std::uint32_t runLength = 0;
   std::chrono::steady_clock::time_point lastFlush = std::chrono::steady_clock::now();

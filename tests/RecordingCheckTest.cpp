@@ -107,6 +107,26 @@ TEST(RecordingCheckTest, AScriptWithoutTheHeaderIsNotVerified) {
   EXPECT_FALSE(desync.end(5));
 }
 
+// A session ended by the close button or a signal has no check of its last pass, which a
+// replay runs open; only the last pass may go unchecked, a 60th one too.
+TEST(RecordingCheckTest, OnlyTheLastPassMayGoUnchecked) {
+  const std::string record = "{\"tick\":60,\"level\":1}";
+  for (const int passes : {61, 120}) {
+    SCOPED_TRACE(passes);
+    RecordingCheck checks;
+    ASSERT_TRUE(checks.read(parsed("#@ version 1\n60\n#@ check " + record + "\n" +
+                                   std::to_string(passes - 60) + "\n")));
+    Desync desync(checks);
+    EXPECT_FALSE(desync.pass(60, record + "\n")) << desync.line;
+    EXPECT_FALSE(desync.pass(passes, "{\"tick\":" + std::to_string(passes) + "}\n")) << desync.line;
+  }
+  RecordingCheck checks;
+  ASSERT_TRUE(checks.read(parsed("#@ version 1\n121\n")));
+  Desync desync(checks);
+  EXPECT_TRUE(desync.pass(120, "{\"tick\":120}\n"));
+  EXPECT_EQ(desync.line, "desync at pass 120: the recording holds no check of this pass");
+}
+
 TEST(RecordingCheckTest, RewritesTheChecksAfterTheirRunsAndKeepsEveryOtherLine) {
   const std::string text =
       "# comment\n#@ version 0.1.0\n#@ data fnv1a64 00\n# kept\n50\n#@ check {\"tick\":1}\n"

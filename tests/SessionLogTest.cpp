@@ -227,12 +227,14 @@ struct FileSizeLimit {
   void (*previousHandler)(int);
 };
 
-// A recording whose last flush is cut at any of the bytes of its last line still reads
-// back, as the passes before that line; the failure is said once, in one line.
+// A recording whose last flush is cut at any of the bytes of its last lines (the last run,
+// and the check of the last pass) still reads back, as the passes before those lines; the
+// failure is said once, in one line. The session ends before its first 60th pass, whose
+// check would split the last run.
 TEST(SessionLog, ARecordingCutAtAnyByteOfItsLastLineReadsBackWithoutIt) {
   const std::string path = tempPath("cut.txt");
   const std::vector<std::pair<int, KeyState>> before = {
-      {40, KeyState()}, {2, keysOf({K::Return})}, {7, keysOf({K::Right, K::S})}};
+      {20, KeyState()}, {2, keysOf({K::Return})}, {7, keysOf({K::Right, K::S})}};
   const std::pair<int, KeyState> last = {12, keysOf({K::Left, K::Down, K::A})};
   GameHarness game;
 
@@ -269,7 +271,8 @@ TEST(SessionLog, ARecordingCutAtAnyByteOfItsLastLineReadsBackWithoutIt) {
   std::string said;
   const auto good = record(RLIM_INFINITY, said);
   const auto whole = readAll(path).size();
-  ASSERT_EQ(readAll(path).substr(good), "12 A Left Down\n");
+  const std::string tail = readAll(path).substr(good);
+  ASSERT_EQ(tail.rfind("12 A Left Down\n#@ check {\"tick\":41,", 0), 0u) << tail;
   std::vector<KeyState> expected;
   for (const auto& [count, keys] : before) {
     expected.insert(expected.end(), count, keys);
@@ -281,7 +284,7 @@ TEST(SessionLog, ARecordingCutAtAnyByteOfItsLastLineReadsBackWithoutIt) {
     Script script;
     ASSERT_TRUE(script.load(path)) << script.error;
     EXPECT_EQ(passesOf(script), expected);
-    EXPECT_EQ(said, "ostrevanne: recording stopped at pass 61: cannot write --record file \"" +
+    EXPECT_EQ(said, "ostrevanne: recording stopped at pass 41: cannot write --record file \"" +
                         path + "\": File too large\n");
   }
 }
