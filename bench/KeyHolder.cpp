@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 bool contains(const std::vector<sf::Keyboard::Key>& keys, sf::Keyboard::Key key) {

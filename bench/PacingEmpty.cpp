@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: ostrevanne-pacing-empty [--passes N]\n");
     return 2;
   }
-  sf::RenderWindow window(sf::VideoMode(World::kWindowWidth, World::kWindowHeight, 32), "Ostrevanne", sf::Style::Default,
-                    sf::ContextSettings(0, 0, 0, 2, 0));
+  sf::RenderWindow window(sf::VideoMode(World::kWindowWidth, World::kWindowHeight, 32),
+                          "Ostrevanne", sf::Style::Default, sf::ContextSettings(0, 0, 0, 2, 0));
   if (!window.isOpen()) {
     std::fprintf(stderr, "ostrevanne-pacing-empty: cannot open the window\n");
     return 1;

@@ -30,12 +30,10 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
     const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
     const unsigned fits = Options::fittingScale(scale, screen.width, screen.height);
     if (fits != scale) {
-      std::cerr << ErrorText::line("ostrevanne", "--scale " + std::to_string(scale) +
-                                                     " does not fit the " +
-                                                     std::to_string(screen.width) + "x" +
-                                                     std::to_string(screen.height) +
-                                                     " screen; using --scale " +
-                                                     std::to_string(fits));
+      std::cerr << ErrorText::line(
+          "ostrevanne", "--scale " + std::to_string(scale) + " does not fit the " +
+                            std::to_string(screen.width) + "x" + std::to_string(screen.height) +
+                            " screen; using --scale " + std::to_string(fits));
       scale = fits;
     }
   }

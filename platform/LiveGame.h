@@ -6,10 +6,10 @@
 
 #include "platform/DisplayConnection.h"
 #include "platform/GameWindow.h"
-#include "platform/KeyboardLayout.h"
-#include "platform/LiveKeys.h"
 #include "platform/KeyBindings.h"
+#include "platform/KeyboardLayout.h"
 #include "platform/LiveFrame.h"
+#include "platform/LiveKeys.h"
 #include "platform/LiveMusic.h"
 #include "platform/PauseScreen.h"
 #include "platform/PauseState.h"
@@ -64,7 +64,7 @@ class LiveGame {
   std::optional<LiveMusic> liveMusic;
   MusicLog music;
   std::optional<GameWindow> window;
-  std::optional<LiveFrame> frame;  // the window as the shell sees it
+  std::optional<LiveFrame> frame;    // the window as the shell sees it
   std::optional<ReplayWatch> watch;  // for --replay: the watcher's keys, over the frame
   std::optional<KeyboardLayout> layout;
   KeyBindings bindings;

@@ -34,8 +34,9 @@ std::string DataDigest::of(const std::string& folder) {
   // The files the trace depends on, in order: the pictures the levels and the shell load
   // and the music. Others in the folder (the pause sign) change no pass.
   static const char* const kTraced[] = {
-      "img/blank.png", "img/cliff.png",          "img/enemies.png", "img/kavel.png",   "img/logo.png",
-      "img/stars_animate.png", "img/tiles.png", "img/title.png",   "music/title.ogg",
+      "img/blank.png", "img/cliff.png", "img/enemies.png",
+      "img/kavel.png", "img/logo.png",  "img/stars_animate.png",
+      "img/tiles.png", "img/title.png", "music/title.ogg",
   };
   std::vector<std::string> names;
   for (const char* name : kTraced) {

@@ -8,14 +8,14 @@
 #include "platform/Options.h"
 #include "platform/SettingsFile.h"
 #include "platform/Signals.h"
+#include "platform/StandardStreams.h"
 #include "platform/StateFile.h"
 #include "platform/XdgPaths.h"
-#include "session/Script.h"
-#include "session/SessionLog.h"
-#include "platform/StandardStreams.h"
 #include "session/DataDigest.h"
 #include "session/Desync.h"
 #include "session/RecordingCheck.h"
+#include "session/Script.h"
+#include "session/SessionLog.h"
 #include "session/Trace.h"
 
 namespace {

@@ -42,7 +42,8 @@ TEST(Gamepad, MapsOntoTheGameKeys) {
       {"D-pad right", [](Gamepad::State& p) { p.povX = 100; }, {K::Right}},
       {"D-pad down", [](Gamepad::State& p) { p.povY = 100; }, {K::Down}},
       {"D-pad up: no key", [](Gamepad::State& p) { p.povY = -100; }, {}},
-      {"D-pad down and right", [](Gamepad::State& p) { p.povX = 100, p.povY = 100; },
+      {"D-pad down and right",
+       [](Gamepad::State& p) { p.povX = 100, p.povY = 100; },
        {K::Right, K::Down}},
       {"stick left past half way", [](Gamepad::State& p) { p.x = -51; }, {K::Left}},
       {"stick right past half way", [](Gamepad::State& p) { p.x = 51; }, {K::Right}},
@@ -52,8 +53,7 @@ TEST(Gamepad, MapsOntoTheGameKeys) {
       {"stick up: no key", [](Gamepad::State& p) { p.y = -100; }, {}},
       {"button 0 jumps", [](Gamepad::State& p) { p.buttons[0] = true; }, {K::S}},
       {"button 2 thrusts", [](Gamepad::State& p) { p.buttons[2] = true; }, {K::A}},
-      {"button 7 (Start) is Return", [](Gamepad::State& p) { p.buttons[7] = true; },
-       {K::Return}},
+      {"button 7 (Start) is Return", [](Gamepad::State& p) { p.buttons[7] = true; }, {K::Return}},
       {"every other button: nothing",
        [](Gamepad::State& p) {
          for (unsigned b = 0; b < sf::Joystick::ButtonCount; ++b) {

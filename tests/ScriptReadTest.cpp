@@ -121,18 +121,16 @@ TEST_P(ScriptFormTest, CountsItsPassesAndKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     GoodLines, ScriptFormTest,
-    ::testing::Values(GoodScript{"LeadingZeros", "0003\n", 3, ""},
-                      GoodScript{"ManyLeadingZeros", "000000000000000000000002 Return\n", 2,
-                                 "Return"},
-                      GoodScript{"CrLf", "2\r\n1 Return\r\n", 3, "Return"},
-                      GoodScript{"Tabs", "\t2\t\n1\tDown\t Return \n", 3, "Return Down"},
-                      GoodScript{"BlankAndCommentLines", "\n   \n# note\n \t# indented\n2\n\n", 2,
-                                 ""},
-                      GoodScript{"CommentedOutKeys", "#1 Return\n1\n", 1, ""},
-                      GoodScript{"KeyListedTwice", "1 Return Return\n", 1, "Return"},
-                      GoodScript{"NoFinalNewline", "2\n1 Return", 3, "Return"},
-                      GoodScript{"Empty", "", 0, ""},
-                      GoodScript{"OnlyComments", "# nothing to do\n\n", 0, ""}),
+    ::testing::Values(
+        GoodScript{"LeadingZeros", "0003\n", 3, ""},
+        GoodScript{"ManyLeadingZeros", "000000000000000000000002 Return\n", 2, "Return"},
+        GoodScript{"CrLf", "2\r\n1 Return\r\n", 3, "Return"},
+        GoodScript{"Tabs", "\t2\t\n1\tDown\t Return \n", 3, "Return Down"},
+        GoodScript{"BlankAndCommentLines", "\n   \n# note\n \t# indented\n2\n\n", 2, ""},
+        GoodScript{"CommentedOutKeys", "#1 Return\n1\n", 1, ""},
+        GoodScript{"KeyListedTwice", "1 Return Return\n", 1, "Return"},
+        GoodScript{"NoFinalNewline", "2\n1 Return", 3, "Return"}, GoodScript{"Empty", "", 0, ""},
+        GoodScript{"OnlyComments", "# nothing to do\n\n", 0, ""}),
     [](const ::testing::TestParamInfo<GoodScript>& info) { return info.param.name; });
 
 const std::string kMark = "\xef\xbb\xbf";

@@ -12,8 +12,8 @@
 #include "actors/AnimEntry.h"
 #include "levels/Level1.h"
 #include "platform/DisplayConnection.h"
-#include "shell/KeyState.h"
 #include "session/ScriptedGame.h"
+#include "shell/KeyState.h"
 #include "shell/Shell.h"
 #include "shell/TileMap.h"
 

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   XClassHint hint{};
   const bool found = XGetClassHint(display, window, &hint) != 0;
   if (found) {
-    std::printf("%s %s\n", hint.res_name ? hint.res_name : "", hint.res_class ? hint.res_class : "");
+    std::printf("%s %s\n", hint.res_name ? hint.res_name : "",
+                hint.res_class ? hint.res_class : "");
     XFree(hint.res_name);
     XFree(hint.res_class);
   }

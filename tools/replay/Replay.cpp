@@ -11,10 +11,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/DisplayConnection.h"
 #include "base/ErrorText.h"
-#include "platform/Signals.h"
 #include "base/WholeNumber.h"
+#include "platform/DisplayConnection.h"
+#include "platform/Signals.h"
 #include "session/Desync.h"
 #include "session/RecordingCheck.h"
 #include "session/ScriptedGame.h"
@@ -269,7 +269,10 @@ int Replay::runEach(std::FILE* out) {
   // Ranked by how much they say against the scripts: a run that could not be made at all
   // first, then a script that could not be read, then a desync.
   const auto rank = [](int status) {
-    return status == ExitStatus::kCannotRun ? 3 : status == ExitStatus::kBadInput ? 2 : status == ExitStatus::kDesync ? 1 : 0;
+    return status == ExitStatus::kCannotRun  ? 3
+           : status == ExitStatus::kBadInput ? 2
+           : status == ExitStatus::kDesync   ? 1
+                                             : 0;
   };
   for (std::size_t i = 0; i < scripts.size(); ++i) {
     const std::string& path = scripts[i];
@@ -284,7 +287,8 @@ int Replay::runEach(std::FILE* out) {
     } else if (rewriteChecks) {
       status = rewrite(path);
       const std::string done = rewritten ? "checks rewritten" : "checks unchanged";
-      said = status != ExitStatus::kOk ? error : (desync.empty() ? done : done + "; they were: " + desync);
+      said = status != ExitStatus::kOk ? error
+                                       : (desync.empty() ? done : done + "; they were: " + desync);
     } else {
       said = status == ExitStatus::kDesync ? desync : "ok";
       if (!headerNote.empty()) {
