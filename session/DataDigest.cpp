@@ -1,6 +1,5 @@
 #include "session/DataDigest.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
