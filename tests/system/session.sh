@@ -27,37 +27,7 @@ stop_clock() {
 }
 trap 'stop_clock; cleanup' EXIT
 
-live=""  # the trace the helpers below read
-
-# records JQ: the parsed records of the live trace's last few seconds, as JQ turns them
-# (the line being written, if any, is skipped).
-records() {
-  tail -n 600 "$live" 2>/dev/null | jq -R -c "fromjson? | $1" 2>/dev/null || true
-}
-
-# now_tick: the last pass written to the live trace (0 before the first flush).
-now_tick() {
-  local t
-  t="$(records .tick | tail -n 1)"
-  echo "${t:-0}"
-}
-
-# wait_for SECONDS SINCE FILTER: waits for a record after pass SINCE that meets the jq
-# FILTER; sets seen to its pass.
-seen=""
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  while :; do
-    seen="$(records "select(.tick > $2 and ($3)) | .tick" | head -n 1)"
-    [ -n "$seen" ] && return 0
-    if ! game_alive; then
-      wait_exit 1
-      fail "the game ended (status $status) while waiting for: $3"
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "not seen within $1 s after pass $2: $3 (last pass $(now_tick))"
-    sleep 0.1
-  done
-}
+live=""  # the trace the live-trace helpers of lib.sh read
 
 # field TICK PATH: one value of the record of pass TICK.
 field() {

@@ -17,27 +17,6 @@ state="$XDG_STATE_HOME/ostrevanne/state.ini"
 mkdir -p "$(dirname "$settings")"
 live="$work/live.trace"
 
-# records JQ: the parsed records of the live trace's last few seconds, as JQ turns them.
-records() {
-  tail -n 600 "$live" 2>/dev/null | jq -R -c "fromjson? | $1" 2>/dev/null || true
-}
-now_tick() {
-  local t
-  t="$(records .tick | tail -n 1)"
-  echo "${t:-0}"
-}
-# wait_for SECONDS SINCE FILTER: a record after pass SINCE that meets FILTER; sets seen.
-seen=""
-wait_for() {
-  local deadline=$((SECONDS + $1))
-  while :; do
-    seen="$(records "select(.tick > $2 and ($3)) | .tick" | head -n 1)"
-    [ -n "$seen" ] && return 0
-    game_alive || fail "the game ended while waiting for: $3"
-    [ "$SECONDS" -lt "$deadline" ] || fail "not seen within $1 s after pass $2: $3"
-    sleep 0.1
-  done
-}
 at_rest='.level == 1 and .player.onGround and .player.vx == 0 and (.player.attacking | not) and (.player.crouching | not)'
 jumps='(.player.onGround | not) and .player.vy < 0'
 thrusts='.player.attacking'
