@@ -71,6 +71,16 @@ sign_at() {
 # saved_files: the screenshot lines of the game's stderr, as the paths they name.
 saved_files() { sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err"; }
 
+# wait_saved N WHAT: waits until the game has said N screenshots saved, failing with WHAT
+# after 10 s.
+wait_saved() {
+  local deadline=$((SECONDS + 10))
+  until [ "$(saved_files | wc -l)" = "$1" ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$2: $(cat "$work/game.err")"
+    sleep 0.1
+  done
+}
+
 # same_picture A B: two PNGs with the same pixels.
 same_picture() {
   local differing
@@ -107,11 +117,7 @@ sign_at 3
 note "full screen while paused: the sign at 3, no pointer, the bypass set"
 
 press F12
-deadline=$((SECONDS + 10))
-until [ "$(saved_files | wc -l)" = 1 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "F12 in full screen saved nothing: $(cat "$work/game.err")"
-  sleep 0.1
-done
+wait_saved 1 "F12 in full screen saved nothing"
 full_shot="$(saved_files | tail -n 1)"
 [ "$(identify -format %wx%h "$full_shot")" = 768x720 ] ||
   fail "the full-screen screenshot is $(identify -format %wx%h "$full_shot"), not the world at 3"
@@ -134,11 +140,7 @@ still_for "$work/live.trace" 0.5
 
 note "F12 while paused saves the frame of pass $paused_at, as the replay tool does"
 press F12
-deadline=$((SECONDS + 10))
-until [ "$(saved_files | wc -l)" = 2 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "F12 saved nothing: $(cat "$work/game.err")"
-  sleep 0.1
-done
+wait_saved 2 "F12 saved nothing"
 window_shot="$(saved_files | tail -n 1)"
 [[ "$window_shot" == "$pictures/ostrevanne-"[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9][0-9][0-9]*.png ]] ||
   fail "the screenshot went to $window_shot"
@@ -165,11 +167,7 @@ sleep 1
 press p
 still_for "$work/replay.trace" 1
 press F12
-deadline=$((SECONDS + 10))
-until [ "$(saved_files | wc -l)" = 1 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "F12 in --replay saved nothing: $(cat "$work/game.err")"
-  sleep 0.1
-done
+wait_saved 1 "F12 in --replay saved nothing"
 shot
 # The window as shown, but for the pause sign (at 3), which the screenshot leaves out.
 convert "$work/shot.xwd" -crop "768x720+$X+$Y" +repage "$work/window-seen.png"
@@ -194,11 +192,7 @@ wait_window 60
 xdotool windowfocus --sync "$win"
 sleep 1
 xdotool key F12 F12
-deadline=$((SECONDS + 10))
-until [ "$(saved_files | wc -l)" = 2 ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "two F12s saved: $(cat "$work/game.err")"
-  sleep 0.1
-done
+wait_saved 2 "two F12s saved"
 mapfile -t two < <(saved_files)
 [ "${two[0]}" != "${two[1]}" ] && [ -s "${two[0]}" ] && [ -s "${two[1]}" ] ||
   fail "two F12s: ${two[*]}"

@@ -308,6 +308,33 @@ keycode() {
     head -n 1
 }
 
+# into_stage: the game started with --trace $live, into stage one, the hero at rest.
+into_stage() {
+  start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
+  wait_window 60
+  key_down Return
+  wait_for 20 0 '.level == 1'
+  key_up Return
+  wait_for 10 "$seen" "$at_rest"
+}
+
+# thrust_and_jump KEY_A KEY_S WHAT: KEY_A thrusts and KEY_S jumps, then Escape ends the game
+# with status 0; WHAT names the case.
+thrust_and_jump() {
+  xdotool keydown --delay 0 "$1"
+  wait_for 10 "$seen" '.player.attacking'
+  xdotool keyup --delay 0 "$1"
+  wait_for 10 "$seen" "$at_rest"
+  xdotool keydown --delay 0 "$2"
+  wait_for 10 "$seen" '(.player.onGround | not) and .player.vy < 0'
+  xdotool keyup --delay 0 "$2"
+  wait_for 10 "$seen" "$at_rest"
+  key_down Escape
+  game_status 10
+  key_up Escape
+  [ "$status" = 0 ] || fail "$3: the game ended with status $status on Escape"
+}
+
 for layout in us ru; do
   note "layout $layout: A and S by their places"
   setxkbmap "$layout" || fail "setxkbmap $layout failed"
@@ -321,24 +348,8 @@ for layout in us ru; do
       fail "under ru, AC01 is: $letters" ;;
   esac
   live="$work/layout-$layout.trace"
-  start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
-  wait_window 60
-  key_down Return
-  wait_for 20 0 '.level == 1'
-  key_up Return
-  wait_for 10 "$seen" "$at_rest"
-  xdotool keydown --delay 0 "$place_a"
-  wait_for 10 "$seen" '.player.attacking'
-  xdotool keyup --delay 0 "$place_a"
-  wait_for 10 "$seen" "$at_rest"
-  xdotool keydown --delay 0 "$place_s"
-  wait_for 10 "$seen" '(.player.onGround | not) and .player.vy < 0'
-  xdotool keyup --delay 0 "$place_s"
-  wait_for 10 "$seen" "$at_rest"
-  key_down Escape
-  game_status 10
-  key_up Escape
-  [ "$status" = 0 ] || fail "layout $layout: the game ended with status $status on Escape"
+  into_stage
+  thrust_and_jump "$place_a" "$place_s" "layout $layout"
 done
 # The layout changed while the game plays, from FROM to TO: A and S then work where TO has
 # them (the keys labelled A and S under a Latin layout, their places under a Cyrillic one),
@@ -348,12 +359,7 @@ for change in "us ru" "ru fr"; do
   note "layout $from, then $to while playing"
   setxkbmap "$from" || fail "setxkbmap $from failed"
   live="$work/change-$from-$to.trace"
-  start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
-  wait_window 60
-  key_down Return
-  wait_for 20 0 '.level == 1'
-  key_up Return
-  wait_for 10 "$seen" "$at_rest"
+  into_stage
   setxkbmap "$to" || fail "setxkbmap $to failed"
   case "$to" in
     ru) key_a="$(keycode AC01)" key_s="$(keycode AC02)" ;;
@@ -361,18 +367,7 @@ for change in "us ru" "ru fr"; do
   esac
   # A moment for the change to reach the game before the keys come.
   sleep 0.3
-  xdotool keydown --delay 0 "$key_a"
-  wait_for 10 "$seen" '.player.attacking'
-  xdotool keyup --delay 0 "$key_a"
-  wait_for 10 "$seen" "$at_rest"
-  xdotool keydown --delay 0 "$key_s"
-  wait_for 10 "$seen" '(.player.onGround | not) and .player.vy < 0'
-  xdotool keyup --delay 0 "$key_s"
-  wait_for 10 "$seen" "$at_rest"
-  key_down Escape
-  game_status 10
-  key_up Escape
-  [ "$status" = 0 ] || fail "layout $from to $to: the game ended with status $status on Escape"
+  thrust_and_jump "$key_a" "$key_s" "layout $from to $to"
 done
 setxkbmap us
 note "ok"
