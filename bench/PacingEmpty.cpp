@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "bench/PacingRun.h"
-#include "platform/FramePacer.h"
+#include "window/FramePacer.h"
 #include "shell/World.h"
 
 // The floor the game is measured against: a window as the game opens its own, with the

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PauseState.h"
+#include "live/PauseState.h"
 
 // What pauses the live game and what resumes it, event by event.
 

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Screenshot.h"
+#include "desktop/Screenshot.h"
+#include "window/Rescale.h"
 
 // Where F12's pictures go, what they are called, and that none is ever written over.
 
@@ -122,7 +123,7 @@ TEST(Screenshot, RescalesByTheNearestPixel) {
   sf::Image world;
   world.create(2, 1, sf::Color::Red);
   world.setPixel(1, 0, sf::Color::Blue);
-  const sf::Image big = Screenshot::rescaled(world, 1, 3);
+  const sf::Image big = rescaled(world, 1, 3);
   ASSERT_EQ(big.getSize(), sf::Vector2u(6, 3));
   EXPECT_EQ(big.getPixel(2, 2), sf::Color::Red);
   EXPECT_EQ(big.getPixel(3, 0), sf::Color::Blue);
@@ -130,7 +131,7 @@ TEST(Screenshot, RescalesByTheNearestPixel) {
   sf::Image frame;
   frame.create(4, 2, sf::Color::Red);
   frame.setPixel(1, 1, sf::Color::Green);
-  const sf::Image four = Screenshot::rescaled(frame, 2, 4);
+  const sf::Image four = rescaled(frame, 2, 4);
   ASSERT_EQ(four.getSize(), sf::Vector2u(8, 4));
   EXPECT_EQ(four.getPixel(2, 2), sf::Color::Green);
   EXPECT_EQ(four.getPixel(3, 3), sf::Color::Green);

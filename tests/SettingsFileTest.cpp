@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ReplayRun.h"
-#include "platform/KeyBindings.h"
-#include "platform/SettingsFile.h"
-#include "platform/XdgPaths.h"
+#include "input/KeyBindings.h"
+#include "config/SettingsFile.h"
+#include "config/XdgPaths.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "actors/AnimEntry.h"
 #include "levels/Level1.h"
-#include "platform/DisplayConnection.h"
+#include "process/DisplayConnection.h"
 #include "session/ScriptedGame.h"
 #include "shell/KeyState.h"
 #include "shell/Shell.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "levels/Level0.h"
-#include "platform/LiveMusic.h"
+#include "audio/LiveMusic.h"
 
 namespace {
 
