@@ -3,8 +3,8 @@
 #include <SFML/System/Vector2.hpp>
 #include <string>
 
-#include "config/IniFile.h"
 #include "audio/Volume.h"
+#include "config/IniFile.h"
 #include "shell/World.h"
 
 // What the game remembers from one run to the next (state.ini under the XDG state folder):

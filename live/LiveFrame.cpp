@@ -43,8 +43,7 @@ void LiveFrame::display() {
 
 sf::Image LiveFrame::keptPicture() const {
   const float scale = GameWindow::fit(window.getSize()).scale;
-  return rescaled(kept.copyToImage(), keptScale,
-                              std::max(1u, static_cast<unsigned>(scale)));
+  return rescaled(kept.copyToImage(), keptScale, std::max(1u, static_cast<unsigned>(scale)));
 }
 
 void LiveFrame::saveScreenshots(Screenshot& screenshot) const {

@@ -4,8 +4,8 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <functional>
 
-#include "window/GameWindow.h"
 #include "shell/FrameTarget.h"
+#include "window/GameWindow.h"
 
 class Screenshot;
 

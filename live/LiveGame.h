@@ -4,28 +4,28 @@
 #include <optional>
 #include <string>
 
-#include "process/DisplayConnection.h"
-#include "window/GameWindow.h"
+#include "audio/LiveMusic.h"
+#include "audio/Volume.h"
+#include "config/SettingsFile.h"
+#include "config/StateFile.h"
+#include "desktop/ScreensaverHold.h"
+#include "desktop/Screenshot.h"
 #include "input/KeyBindings.h"
 #include "input/KeyboardLayout.h"
-#include "live/LiveFrame.h"
 #include "input/LiveKeys.h"
-#include "audio/LiveMusic.h"
+#include "live/LiveFrame.h"
 #include "live/PauseScreen.h"
 #include "live/PauseState.h"
 #include "live/ReplayWatch.h"
-#include "desktop/ScreensaverHold.h"
-#include "desktop/Screenshot.h"
-#include "config/SettingsFile.h"
-#include "config/StateFile.h"
-#include "audio/Volume.h"
-#include "window/x11/WindowManners.h"
+#include "process/DisplayConnection.h"
 #include "session/MusicLog.h"
 #include "session/PassRecord.h"
 #include "session/PassRunner.h"
 #include "session/ReplayKeys.h"
 #include "session/Script.h"
 #include "shell/Shell.h"
+#include "window/GameWindow.h"
+#include "window/x11/WindowManners.h"
 
 struct Options;
 

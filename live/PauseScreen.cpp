@@ -5,11 +5,11 @@
 #include <cmath>
 #include <thread>
 
-#include "base/DataFile.h"
-#include "window/GameWindow.h"
-#include "live/LiveFrame.h"
 #include "audio/LiveMusic.h"
+#include "base/DataFile.h"
+#include "live/LiveFrame.h"
 #include "shell/World.h"
+#include "window/GameWindow.h"
 
 PauseScreen::PauseScreen() {
   DataFile("img/paused.png", DataFile::kPicture).loadInto(sign);

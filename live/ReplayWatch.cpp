@@ -2,8 +2,8 @@
 
 #include <SFML/System/Sleep.hpp>
 
-#include "window/GameWindow.h"
 #include "session/Script.h"
+#include "window/GameWindow.h"
 
 ReplayWatch::ReplayWatch(GameWindow& window, FrameTarget& next, const Script& script)
     : window(window), next(next) {

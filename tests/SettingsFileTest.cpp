@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ReplayRun.h"
-#include "input/KeyBindings.h"
 #include "config/SettingsFile.h"
 #include "config/XdgPaths.h"
+#include "input/KeyBindings.h"
 
 namespace {
 

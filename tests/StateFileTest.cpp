@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ReplayRun.h"
-#include "config/StateFile.h"
 #include "audio/Volume.h"
+#include "config/StateFile.h"
 #include "session/MusicLog.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "window/x11/KeyboardGrab.h"
 #include "shell/World.h"
+#include "window/x11/KeyboardGrab.h"
 
 namespace {
 

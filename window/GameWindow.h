@@ -5,10 +5,10 @@
 #include <SFML/System/Vector2.hpp>
 #include <vector>
 
-#include "window/FramePacer.h"
-#include "window/x11/XPresenter.h"
 #include "shell/FrameTarget.h"
 #include "shell/World.h"
+#include "window/FramePacer.h"
+#include "window/x11/XPresenter.h"
 
 struct _XDisplay;
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "window/x11/XWindowPicture.h"
 #include "shell/World.h"
+#include "window/x11/XWindowPicture.h"
 
 namespace {
 
