@@ -6,7 +6,9 @@
 
 // The order of these steps is the behaviour. `keys` are the pass's keys, read once before
 // the pass began. Probe results (onGround, blocked*) and `walking` are
-// the previous tick's until moveAndDraw runs.
+// the previous tick's until moveAndDraw runs. One function that reads top to bottom, however
+// many branches its steps hold (the one exception in .clang-tidy).
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void Player::step(sf::RenderTarget& window, const TileMap::Columns& columns, const KeyState& keys) {
   // The first eight steps are one chain: the first that applies runs and ends it.
   if (keys.isDown(sf::Keyboard::A) && !attacking && !attackKeyWasDown) {
