@@ -55,7 +55,8 @@ class LiveGame {
   bool scriptsPass() const {
     return replay && (window->isOpen() || replay->scripted.isDown(sf::Keyboard::Escape));
   }
-  // What the next run starts with: the window and the volume as they are now.
+  // What the next run starts with: the volume as it is now, and what the player did with
+  // the window (F11, a resize); a mode or size an option asked for is this run's only.
   void remember(StateFile& state) const;
 
   // In the order they are made, and destroyed in reverse. Nothing of SFML is made before
@@ -79,6 +80,7 @@ class LiveGame {
   Screenshot screenshot;
   std::optional<WindowManners> manners;
   std::optional<ScreensaverHold> screensaver;
+  StateFile::WindowAtStart windowAtStart{};
   bool wasPaused = false;
   bool pauseBegan = false;  // the last step began a pause
   std::string error;
