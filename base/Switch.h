@@ -13,8 +13,8 @@ inline bool read(std::string_view text, bool& value) {
       return false;
     }
     for (std::size_t i = 0; i < word.size(); ++i) {
-      const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a')
-                                                      : text[i];
+      const char c =
+          text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
       if (c != word[i]) {
         return false;
       }

@@ -7,6 +7,33 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Appends what `fd` holds to `text`, up to a byte past `maxBytes`; false, with `error`, on
+// a failed read or past the cap (the file grew after its size was read).
+bool readUpTo(int fd, std::size_t maxBytes, std::string& text, std::string& error) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    if (got == 0) {
+      return true;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+    if (text.size() > maxBytes) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
 bool PlayerFile::read(const std::string& path, std::size_t maxBytes) {
   text.clear();
   missing = false;
@@ -31,26 +58,8 @@ bool PlayerFile::read(const std::string& path, std::size_t maxBytes) {
     error = "it is not a regular file";
   } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
     error = tooLarge;
-  } else {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) {
-        continue;
-      }
-      if (got < 0) {
-        error = std::strerror(errno);
-        break;
-      }
-      if (got == 0) {
-        break;
-      }
-      text.append(buffer, static_cast<std::size_t>(got));
-      if (text.size() > maxBytes) {
-        error = tooLarge;
-        break;
-      }
-    }
+  } else if (!readUpTo(fd, maxBytes, text, error) && error.empty()) {
+    error = tooLarge;
   }
   ::close(fd);
   if (!error.empty()) {

@@ -35,6 +35,47 @@ struct Request {
   std::vector<T> ids;
 };
 
+// Who has which key (or button) after one round of giving them out.
+template <typename T>
+struct Given {
+  std::vector<bool> fallback;  // the action keeps its defaults
+  std::map<T, std::size_t> owner;
+  std::vector<std::vector<T>> chosen;
+};
+
+// One round: the defaults of every action that falls back, then the lines in order, a key
+// at most one action's. True when an action lost its every key and falls back now.
+template <typename T>
+bool giveOnce(const std::vector<Action>& actions, std::vector<T> Action::*field,
+              const std::vector<Request<T>>& requests, Given<T>& given) {
+  given.owner.clear();
+  given.chosen.assign(actions.size(), {});
+  for (std::size_t a = 0; a < actions.size(); ++a) {
+    if (given.fallback[a]) {
+      given.chosen[a] = actions[a].*field;
+      for (const T id : given.chosen[a]) {
+        given.owner[id] = a;
+      }
+    }
+  }
+  bool again = false;
+  for (const Request<T>& r : requests) {
+    if (given.fallback[r.action]) {
+      continue;
+    }
+    for (const T id : r.ids) {
+      if (given.owner.emplace(id, r.action).second) {
+        given.chosen[r.action].push_back(id);
+      }
+    }
+    if (given.chosen[r.action].empty()) {
+      given.fallback[r.action] = true;
+      again = true;
+    }
+  }
+  return again;
+}
+
 // Gives each action the keys (or buttons) the file asks for, a key at most one action's.
 // Lines are taken in order, after the defaults of every action the file leaves alone; an
 // action whose every key is taken keeps its defaults, which then go first, and the rest is
@@ -44,55 +85,30 @@ void resolve(std::vector<Action>& actions, std::vector<T> Action::*field,
              const std::vector<Request<T>>& requests,
              const std::function<std::string(const std::vector<T>&)>& describe,
              const std::function<void(int, const std::string&)>& report) {
-  std::vector<bool> fallback(actions.size(), true);
+  Given<T> given;
+  given.fallback.assign(actions.size(), true);
   for (const Request<T>& r : requests) {
-    fallback[r.action] = false;
+    given.fallback[r.action] = false;
   }
-  std::map<T, std::size_t> owner;
-  std::vector<std::vector<T>> chosen;
-  for (bool again = true; again;) {
-    again = false;
-    owner.clear();
-    chosen.assign(actions.size(), {});
-    for (std::size_t a = 0; a < actions.size(); ++a) {
-      if (fallback[a]) {
-        chosen[a] = actions[a].*field;
-        for (const T id : chosen[a]) {
-          owner[id] = a;
-        }
-      }
-    }
-    for (const Request<T>& r : requests) {
-      if (fallback[r.action]) {
-        continue;
-      }
-      for (const T id : r.ids) {
-        if (owner.emplace(id, r.action).second) {
-          chosen[r.action].push_back(id);
-        }
-      }
-      if (chosen[r.action].empty()) {
-        fallback[r.action] = true;
-        again = true;
-      }
-    }
+  while (giveOnce(actions, field, requests, given)) {
   }
   for (const Request<T>& r : requests) {
     std::string taken;
     for (const T id : r.ids) {
-      const auto it = owner.find(id);
-      if (it != owner.end() && it->second != r.action) {
+      const auto it = given.owner.find(id);
+      if (it != given.owner.end() && it->second != r.action) {
         taken += (taken.empty() ? "" : ", ") + describe({id}) + " is bound to " +
                  actions[it->second].name + " already";
       }
     }
     if (!taken.empty()) {
       report(r.line, taken + "; " + actions[r.action].name +
-                         (fallback[r.action] ? " keeps " : " has ") + describe(chosen[r.action]));
+                         (given.fallback[r.action] ? " keeps " : " has ") +
+                         describe(given.chosen[r.action]));
     }
   }
   for (std::size_t a = 0; a < actions.size(); ++a) {
-    actions[a].*field = chosen[a];
+    actions[a].*field = given.chosen[a];
   }
 }
 

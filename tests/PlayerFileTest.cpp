@@ -25,10 +25,12 @@ TEST(PlayerFile, ReadsRegularFilesOnlyAndUpToItsCap) {
   };
   const Case cases[] = {
       {"missing", [](const std::filesystem::path&) {}, true, true, "", 0},
-      {"a small file", [](const std::filesystem::path& p) { writeFile(p, "a = b\n"); }, true,
-       false, "", 6},
+      {"a small file", [](const std::filesystem::path& p) { writeFile(p, "a = b\n"); }, true, false,
+       "", 6},
       {"exactly the cap",
-       [](const std::filesystem::path& p) { writeFile(p, std::string(PlayerFile::kMaxBytes, 'x')); },
+       [](const std::filesystem::path& p) {
+         writeFile(p, std::string(PlayerFile::kMaxBytes, 'x'));
+       },
        true, false, "", PlayerFile::kMaxBytes},
       {"a byte over the cap",
        [](const std::filesystem::path& p) {
