@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "ReplayRun.h"
+#include "base/ExitStatus.h"
 #include "session/Desync.h"
 #include "session/RecordingCheck.h"
 #include "session/Script.h"
@@ -144,6 +146,26 @@ TEST(RecordingCheckTest, RewritesTheChecksAfterTheirRunsAndKeepsEveryOtherLine) 
   const std::string bare = "# comment\n5\n";
   EXPECT_EQ(RecordingCheck::rewrite(bare, parsed(bare), "0.2.0", "d", {{5, "{\"tick\":5}"}}),
             "# comment\n#@ version 0.2.0\n#@ data d\n5\n#@ check {\"tick\":5}\n");
+}
+
+// The recording the checks were made from is the one rewritten: a game that went on
+// writing it since the replay read it (a run line longer, one more) would lose what it added.
+TEST(RecordingCheckTest, AFileChangedSinceItWasReplayedIsLeftAsItWas) {
+  ScratchDir scratch;
+  const std::string path = (scratch.path / "rec.txt").string();
+  const Script replayed = parsed("#@ version 1\n60\n");
+  for (const char* now : {"#@ version 1\n61\n", "#@ version 1\n60\n5 Right\n"}) {
+    writeFile(path, now);
+    bool changed = true;
+    std::string error;
+    EXPECT_EQ(RecordingCheck::rewriteFile(path, replayed, "1", "d", {{60, "{\"tick\":60}"}},
+                                          changed, error),
+              ExitStatus::kBadInput)
+        << now;
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(error, "refused: it changed since it was replayed; it is left as it was");
+    EXPECT_EQ(readFile(path), now);
+  }
 }
 
 }  // namespace

@@ -309,11 +309,8 @@ int Replay::runEach(std::FILE* out) {
 }
 
 int Replay::rewrite(const std::string& path) {
-  if (!RecordingCheck::rewriteFile(path, script, OSTREVANNE_VERSION, dataDigest, checked, rewritten,
-                                   error)) {
-    return ExitStatus::kCannotRun;
-  }
-  return ExitStatus::kOk;
+  return RecordingCheck::rewriteFile(path, script, OSTREVANNE_VERSION, dataDigest, checked,
+                                     rewritten, error);
 }
 
 int Replay::cannotWriteTrace() {
