@@ -44,6 +44,7 @@ bool Desync::pass(std::uint64_t tick, const std::string& record) {
   if (!here.empty() && here.back() == '\n') {
     here.pop_back();
   }
+  ++compared;
   const std::string moved = TraceDiff::compare(here, recorded->second);
   if (moved.empty()) {
     return false;

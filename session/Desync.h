@@ -33,4 +33,5 @@ class Desync {
 
   const RecordingCheck& checks;
   std::string line;
+  std::uint64_t compared = 0;  // the checks compared so far: none, and nothing was verified
 };

@@ -76,6 +76,11 @@ bool RecordingCheck::read(const Script& script) {
   }
   for (const MarkedLine& line : script.marked) {
     const std::string prefix = "script line " + std::to_string(line.number) + ": ";
+    if (line.text.size() > kLongestLine) {
+      error = prefix + "a " + kMarker + " line longer than any this game writes (" +
+              std::to_string(kLongestLine) + " bytes)";
+      return false;
+    }
     if (startsWith(line.text, kVersion)) {
       hasHeader = true;
       version = line.text.substr(kVersion.size());

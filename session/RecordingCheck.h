@@ -21,6 +21,9 @@ class RecordingCheck {
  public:
   static constexpr const char* kMarker = "#@";
   static constexpr std::uint64_t kEvery = 60;
+  // The longest marked line read: ten times the longest record of this game (about 1.5 KB),
+  // so that a damaged check of millions of items is refused before it costs memory.
+  static constexpr std::size_t kLongestLine = 16384;
 
   static std::string versionLine(const std::string& version);
   static std::string dataLine(const std::string& digest);
@@ -33,7 +36,8 @@ class RecordingCheck {
   }
 
   // Reads the marked lines SCRIPT kept; false, with `error` naming the line, on one that
-  // is not of the forms above. A script without them has no header and no checks.
+  // is not of the forms above or is longer than kLongestLine. A script without them has no header
+  // and no checks.
   bool read(const Script& script);
 
   // TEXT, a recording that parses as SCRIPT, with its marked lines replaced: the header

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -166,6 +167,50 @@ TEST(RecordingCheckTest, AFileChangedSinceItWasReplayedIsLeftAsItWas) {
     EXPECT_EQ(error, "refused: it changed since it was replayed; it is left as it was");
     EXPECT_EQ(readFile(path), now);
   }
+}
+
+// A field of /proc/self/status, in KiB: VmRSS, resident now, or VmHWM, the peak since
+// the last resetPeak().
+long statusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string name;
+  long value = -1;
+  while (status >> name) {
+    if (name == field + ":") {
+      status >> value;
+      break;
+    }
+  }
+  return value;
+}
+
+void resetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A check line of 60 MB, an array of 30 million items, costs about its size: it is refused
+// for its length, and neither kept nor parsed (it once took 3.1 GB).
+TEST(RecordingCheckTest, ACheckLongerThanAnyRecordCostsAboutItsSize) {
+  constexpr int kItems = 30000000;
+  std::string text;
+  // Made at its size, so that the peak before is the text's and no more.
+  text.reserve(2 * kItems + 64);
+  text = "#@ version 1\n3\n#@ check {\"tick\":3,\"x\":[";
+  for (int i = 0; i < kItems; ++i) {
+    text += "0,";
+  }
+  text += "0]}\n";
+  resetPeak();
+  const long before = statusKiB("VmRSS");
+  Script script;
+  ASSERT_TRUE(script.parse(text)) << script.error;
+  RecordingCheck checks;
+  EXPECT_FALSE(checks.read(script));
+  EXPECT_EQ(checks.error,
+            "script line 3: a #@ line longer than any this game writes (16384 bytes)");
+  const long peak = statusKiB("VmHWM");
+  ASSERT_GT(before, 0);
+  EXPECT_LT(peak - before, 20 * 1024) << "KiB at most beside the script's text: " << peak - before;
 }
 
 }  // namespace

@@ -341,6 +341,72 @@ TEST_F(ReplayToolTest, RewriteChecksRefusesAFileStillBeingWritten) {
   EXPECT_NE(r.out.find("rec.txt: refused: "), std::string::npos) << r.out;
 }
 
+// --verify says ok only of checks it compared, and what a recording holds reaches the
+// terminal as the error lines do: control bytes escaped, the line short.
+struct VerifyCase {
+  const char* name;
+  std::string text;
+  int status;
+  std::string said;  // part of the one line on standard output, after "rec.txt: "
+};
+
+void PrintTo(const VerifyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// One line of at most 512 bytes, its newline aside, without a control byte.
+void expectOneShortLine(const std::string& text) {
+  const std::string start = text.substr(0, 600);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << start;
+  EXPECT_LE(text.size(), 513u) << start;
+  std::size_t controls = 0;
+  for (const char c : text.substr(0, text.size() - 1)) {
+    controls += static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  }
+  EXPECT_EQ(controls, 0u) << start;
+}
+
+class VerifyTest : public ReplayToolTest, public ::testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(VerifyTest, SaysWhatItVerifiedInOneShortLine) {
+  const VerifyCase& c = GetParam();
+  writeFile(dir / "rec.txt", c.text);
+  const ReplayOutcome verified = run({"--verify", "rec.txt"});
+  EXPECT_EQ(verified.status, c.status) << verified.out.substr(0, 600) << verified.err;
+  expectOneShortLine(verified.out);
+  EXPECT_EQ(verified.out.rfind("rec.txt: ", 0), 0u) << verified.out.substr(0, 600);
+  EXPECT_NE(verified.out.find(c.said), std::string::npos) << verified.out.substr(0, 600);
+  EXPECT_EQ(verified.err, "");
+  // Replayed, what it says goes to standard error, one short line each.
+  const ReplayOutcome replayed = run({"rec.txt"});
+  std::size_t start = 0;
+  for (std::size_t end; (end = replayed.err.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    expectOneShortLine(replayed.err.substr(start, end + 1 - start));
+  }
+  EXPECT_EQ(start, replayed.err.size()) << replayed.err.substr(0, 600);
+}
+
+const std::string kVersionLine = "#@ version " OSTREVANNE_VERSION "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, VerifyTest,
+    ::testing::Values(
+        VerifyCase{"AnEmptyFile", "", 4, "not verified: no checks"},
+        VerifyCase{"NoMarkedLines", "# a recording without its #@ lines\n3\n", 4,
+                   "not verified: no checks"},
+        VerifyCase{"AHeaderWithoutAnyCheck", kVersionLine + "3\n", 4, "not verified: no checks"},
+        VerifyCase{"ACheckValueThatDrawsOnTheTerminal",
+                   kVersionLine + "3\n#@ check {\"tick\":3,\"x\":\"\x1b[2J\x1b[31m\"}\n", 3,
+                   "x is missing here, \"\\x1b[2J\\x1b[31m\" in the recording"},
+        VerifyCase{"AVersionThatDrawsOnTheTerminal", "#@ version \x1b[2J\n3\n", 4,
+                   "made by version \\x1b[2J (this is"},
+        VerifyCase{
+            "ACheckFarLongerThanAnyRecord",
+            kVersionLine + "3\n#@ check {\"tick\":3,\"x\":\"" + std::string(1 << 20, 'x') + "\"}\n",
+            2, "script line 3: "}));
+
 TEST_F(ReplayToolTest, WithoutADisplayItCannotRun) {
   expectRefused(run({}, "3\n", false), 1, "display");
 }

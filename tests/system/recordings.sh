@@ -4,7 +4,8 @@
 #   - a fixture made checked with --rewrite-checks, which a second time changes no byte
 #   - made-up damage, as a table: each gives its line, pass and status, from the tool and
 #     from --verify; a desync still prints the whole trace
-#   - recordings without checks (every script made before them) replay with status 0
+#   - recordings without checks (every script made before them) replay with status 0;
+#     --verify says they are not verified, status 4
 #   - the corpus of real sessions (tests/sessions/) verifies, and its checks rewritten
 #     change no byte
 #   - ostrevanne --replay of a damaged recording: the line as it happens, status 3 at the
@@ -89,7 +90,11 @@ for c in "${cases[@]}"; do
   verdict="$(sed -n 2p "$work/tool.out")"
   [ "$(sed -n 1p "$work/tool.out")" = "$fixture: ok" ] || [ -n "$data" ] ||
     fail "$name: --verify of the fixture said $(sed -n 1p "$work/tool.out")"
-  case "$want" in
+  # A run without a check to compare is no proof: --verify says so, with status 4.
+  verify_want="$want"
+  grep -q '^#@ check ' "$work/damaged.txt" || verify_want=4
+  case "$verify_want" in
+    4) [ "$verdict" = "$work/damaged.txt: not verified: no checks" ] && [ "$status" = 4 ] ;;
     3) [[ "$verdict" == "$work/damaged.txt: desync at pass "* ]] && [ "$status" = 3 ] ;;
     2) [[ "$verdict" == "$work/damaged.txt: script line "* ]] && [ "$status" = 2 ] ;;
     0) [[ "$verdict" == "$work/damaged.txt: ok"* ]] && [ "$status" = 0 ] ;;
@@ -99,13 +104,20 @@ for c in "${cases[@]}"; do
   note "$name: $said"
 done
 
-note "scripts made before the checks replay as before, with status 0"
+note "scripts made before the checks replay as before, with status 0, and are not verified"
 for script in tests/scripts/kill-enemy.txt docs/stage.txt docs/title.txt "$work/unchecked.txt"; do
   tool "$script"
   [ "$status" = 0 ] && [ ! -s "$work/tool.err" ] || fail "$script: status $status: $(cat "$work/tool.err")"
   tool --verify "$script"
-  [ "$status" = 0 ] && [ "$(cat "$work/tool.out")" = "$script: ok" ] || fail "--verify $script: $(cat "$work/tool.out")"
+  [ "$status" = 4 ] && [ "$(cat "$work/tool.out")" = "$script: not verified: no checks" ] ||
+    fail "--verify $script: status $status: $(cat "$work/tool.out")"
 done
+# One verified beside one not: the status is the worse, 4; a desync beside it, 3.
+tool --verify "$fixture" "$work/unchecked.txt"
+[ "$status" = 4 ] || fail "--verify of a checked and an unchecked script: status $status"
+sed 's/^6 Left$/6 Right/' "$fixture" >"$work/desynced.txt"
+tool --verify "$work/unchecked.txt" "$work/desynced.txt"
+[ "$status" = 3 ] || fail "--verify of an unchecked and a desynced script: status $status"
 
 note "the corpus verifies"
 corpus=(tests/sessions/*.txt)

@@ -194,7 +194,7 @@ int Replay::run(std::FILE* out) {
   Desync verified(checks);
   headerNote = verified.headerNote(OSTREVANNE_VERSION, dataDigest);
   if (!headerNote.empty() && !quiet) {
-    std::cerr << "ostrevanne-replay: " << headerNote << "\n";
+    std::cerr << ErrorText::line("ostrevanne-replay", headerNote);
   }
   desync.clear();
   checked.clear();
@@ -242,6 +242,7 @@ int Replay::run(std::FILE* out) {
   if (verified.end(tick)) {
     noteDesync(verified.line);
   }
+  compared = verified.compared;
   if (out && (!writeOut(trace.text, out) || std::fflush(out) != 0)) {
     return cannotWriteTrace();
   }
@@ -259,7 +260,7 @@ int Replay::run(std::FILE* out) {
 void Replay::noteDesync(const std::string& line) {
   desync = line;
   if (!quiet) {
-    std::cerr << "ostrevanne-replay: " << line << "\n";
+    std::cerr << ErrorText::line("ostrevanne-replay", line);
   }
 }
 
@@ -267,12 +268,13 @@ int Replay::runEach(std::FILE* out) {
   quiet = true;
   int worst = ExitStatus::kOk;
   // Ranked by how much they say against the scripts: a run that could not be made at all
-  // first, then a script that could not be read, then a desync.
+  // first, then a script that could not be read, then a desync, then one not verified.
   const auto rank = [](int status) {
-    return status == ExitStatus::kCannotRun  ? 3
-           : status == ExitStatus::kBadInput ? 2
-           : status == ExitStatus::kDesync   ? 1
-                                             : 0;
+    return status == ExitStatus::kCannotRun    ? 4
+           : status == ExitStatus::kBadInput   ? 3
+           : status == ExitStatus::kDesync     ? 2
+           : status == ExitStatus::kUnverified ? 1
+                                               : 0;
   };
   for (std::size_t i = 0; i < scripts.size(); ++i) {
     const std::string& path = scripts[i];
@@ -290,12 +292,20 @@ int Replay::runEach(std::FILE* out) {
       said = status != ExitStatus::kOk ? error
                                        : (desync.empty() ? done : done + "; they were: " + desync);
     } else {
-      said = status == ExitStatus::kDesync ? desync : "ok";
+      // An ok is a check compared: a file without any (empty, or its #@ lines removed)
+      // proves nothing.
+      if (status == ExitStatus::kOk && compared == 0) {
+        status = ExitStatus::kUnverified;
+      }
+      said = status == ExitStatus::kDesync       ? desync
+             : status == ExitStatus::kUnverified ? "not verified: no checks"
+                                                 : "ok";
       if (!headerNote.empty()) {
         said += " (" + headerNote.substr(0, headerNote.find(';')) + ")";
       }
     }
-    const std::string line = given[i] + ": " + said + "\n";
+    // What a recording holds (a check's values, its version) shows as error lines do.
+    const std::string line = ErrorText::oneLine(given[i] + ": " + said);
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) {
       error = std::string("cannot write to standard output: ") + std::strerror(errno);
       return ExitStatus::kCannotRun;
