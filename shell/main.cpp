@@ -70,6 +70,13 @@ int main(int argc, char** argv) {
       (!script.take(options.replayPath, streams.inputClosed) || !checks.read(script))) {
     return badInput("--replay: " + (script.error.empty() ? checks.error : script.error));
   }
+  // "-" is standard output, which is /dev/null when it was closed: nowhere to go.
+  for (const auto& [path, option] :
+       {std::pair{&options.recordPath, "--record"}, std::pair{&options.tracePath, "--trace"}}) {
+    if (*path == OutputFile::kStandardOutput && streams.outputClosed) {
+      return badInput(std::string(option) + " -: standard output is closed");
+    }
+  }
   SessionLog session;
   if (!session.open(options.recordPath, options.tracePath, script.file, utcNow())) {
     return badInput(session.error);

@@ -142,6 +142,41 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--shot", "1="},
                       std::vector<std::string>{"--shot", "1=shots/a.png", "--shot"}));
 
+// A frame never takes the place of the script, nor of another frame, whatever the names:
+// refused in one line, status 2, with every file as it was.
+struct ShotAliasCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const ShotAliasCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReplayShotAliasTest : public ReplayToolTest,
+                            public ::testing::WithParamInterface<ShotAliasCase> {};
+
+TEST_P(ReplayShotAliasTest, IsRefused) {
+  writeFile(dir / "s.png", "3\n");
+  fs::create_symlink("s.png", dir / "link.png");
+  // The file the tool's standard input is read from.
+  fs::create_symlink("stdin", dir / "stdin.png");
+  expectRefused(run(GetParam().args, "3\n"), 2, "--shot");
+  EXPECT_EQ(readFile(dir / "s.png"), "3\n");
+  EXPECT_EQ(readFile(dir / "stdin"), "3\n");
+  EXPECT_FALSE(fs::exists(dir / "a.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aliases, ReplayShotAliasTest,
+    ::testing::Values(
+        ShotAliasCase{"TheScript", {"--shot", "2=s.png", "s.png"}},
+        ShotAliasCase{"TheScriptThroughALink", {"--shot", "2=link.png", "s.png"}},
+        ShotAliasCase{"TheScriptOnStandardInput", {"--shot", "2=stdin.png", "-"}},
+        ShotAliasCase{"TheScriptOnStandardInputByDefault", {"--shot", "2=stdin.png"}},
+        ShotAliasCase{"TwoFramesInOneFile", {"--shot", "1=a.png", "--shot", "2=a.png"}},
+        ShotAliasCase{"TwoFramesInOneFileByTwoNames", {"--shot", "1=a.png", "--shot=2=./a.png"}}));
+
 // A run with pictures of the test's own in its data folder: a plain tile and a plain logo,
 // so that frames show what the pass drew.
 class ReplayPictureTest : public ReplayToolTest {

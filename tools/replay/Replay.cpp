@@ -49,6 +49,28 @@ bool isRegularFile(const std::string& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Where PATH's file is, or would be made: the file itself when there is one, else its
+// folder and its name, so that "a.png" and "./a.png" are one place before either exists.
+struct Place {
+  FileId file;
+  std::string name;  // empty for a file that is there
+
+  static std::optional<Place> of(const std::string& path) {
+    if (const std::optional<FileId> file = FileId::at(path)) {
+      return Place{*file, ""};
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::optional<FileId> in = FileId::at(folder);
+    if (!in) {
+      return std::nullopt;  // the save will fail, and say so
+    }
+    return Place{*in, path.substr(slash == std::string::npos ? 0 : slash + 1)};
+  }
+
+  bool operator==(const Place& other) const { return file == other.file && name == other.name; }
+};
+
 // SFML's PNG writer reports success whatever its writes did (a full disk leaves a short
 // file), so a picture counts as saved only once it reads back the same. A failed save
 // removes the file it made, and only that: never one that was there before.
@@ -161,6 +183,33 @@ bool Replay::parseArguments(int argc, char** argv) {
   } else if (!scripts.empty()) {
     scriptPath = scripts[0];
     haveScript = true;
+  }
+  return shotsOfTheirOwn();
+}
+
+// A frame written over the script, or two frames into one file, would lose one of them.
+bool Replay::shotsOfTheirOwn() {
+  const std::optional<FileId> script =
+      !haveScript || scriptPath == "-" ? FileId::of(STDIN_FILENO) : FileId::at(scriptPath);
+  std::vector<std::pair<Place, std::string>> places;
+  for (const auto& [tick, path] : shots) {
+    const std::optional<Place> place = Place::of(path);
+    const std::string shot = "--shot " + std::to_string(tick) + "=" + ErrorText::quoted(path);
+    if (!place) {
+      continue;
+    }
+    if (script && place->name.empty() && place->file == *script) {
+      error = shot + " is the script being played; give the frame a file of its own";
+      return false;
+    }
+    for (const auto& [other, otherShot] : places) {
+      if (other == *place) {
+        error =
+            otherShot + " and " + shot + " are the same file; give each frame a file of its own";
+        return false;
+      }
+    }
+    places.emplace_back(*place, shot);
   }
   return true;
 }

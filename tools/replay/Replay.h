@@ -62,6 +62,7 @@ class Replay {
   std::string error;
 
  private:
+  bool shotsOfTheirOwn();
   int cannotWriteTrace();
   int rewrite(const std::string& path);
   void noteDesync(const std::string& line);
