@@ -27,17 +27,12 @@ bool startsWith(const std::string& text, const std::string& start) {
 
 // The pass a check line's record is of, or 0 when it names none.
 std::uint64_t tickOf(const std::string& record) {
-  TraceDiff::Value value;
-  if (!TraceDiff::parse(record, value)) {
-    return 0;
-  }
-  const TraceDiff::Value* tick = value.member("tick");
-  if (!tick || tick->kind != TraceDiff::Value::kScalar || tick->text.empty() ||
-      tick->text.size() > 18) {
+  std::string tick;
+  if (!TraceDiff::field(record, "tick", tick) || tick.empty() || tick.size() > 18) {
     return 0;
   }
   std::uint64_t n = 0;
-  for (char c : tick->text) {
+  for (char c : tick) {
     if (c < '0' || c > '9') {
       return 0;
     }

@@ -58,7 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "player is {...} here, missing in the recording; title is missing here, {...} "
                  "in the recording"},
         DiffCase{"ARecordThatIsNotJson", R"({"tick":2})", R"({"tick":2)",
-                 R"(the record is {"tick":2} here, {"tick":2 in the recording)"}));
+                 R"(the record is {"tick":2} here, {"tick":2 in the recording)"},
+        DiffCase{"ARecordWithMoreAfterIt", R"({"tick":2})", R"({"tick":2} x)",
+                 R"(the record is {"tick":2} here, {"tick":2} x in the recording)"},
+        DiffCase{"ObjectsInAnArrayByValue", R"({"a":[{"x":1,"y":[2]}]})",
+                 R"({"a":[{"y":[2.0],"x":1}]})", ""},
+        DiffCase{"AnObjectInAnArrayThatMoved", R"({"a":[{"x":1}],"b":1})",
+                 R"({"b":1,"a":[{"x":2}]})", "a is [{...}] here, [{...}] in the recording"},
+        DiffCase{"AnObjectWhereTheRecordingHasAnArray", R"({"p":{"x":1}})", R"({"p":[1, 2]})",
+                 "p is {...} here, [1,2] in the recording"}));
 
 Script parsed(const std::string& text) {
   Script script;
@@ -211,6 +219,27 @@ TEST(RecordingCheckTest, ACheckLongerThanAnyRecordCostsAboutItsSize) {
   const long peak = statusKiB("VmHWM");
   ASSERT_GT(before, 0);
   EXPECT_LT(peak - before, 20 * 1024) << "KiB at most beside the script's text: " << peak - before;
+}
+
+// A recorded record is compared as it is read, field by field, into no tree of its own: an
+// array of three million items costs no more than the line (as a tree it took 300 MB), and
+// its value is shown by its start.
+TEST(RecordingCheckTest, ARecordIsComparedAsItIsRead) {
+  constexpr int kItems = 3000000;
+  std::string recorded;
+  recorded.reserve(2 * kItems + 64);
+  recorded = "{\"tick\":3,\"x\":[";
+  for (int i = 0; i < kItems; ++i) {
+    recorded += "0,";
+  }
+  recorded += "0]}";
+  resetPeak();
+  const long before = statusKiB("VmRSS");
+  const std::string said = TraceDiff::compare("{\"tick\":3,\"x\":[0]}", recorded);
+  const long peak = statusKiB("VmHWM");
+  EXPECT_EQ(said.rfind("x is [0] here, [0,0,0,", 0), 0u) << said.substr(0, 100);
+  EXPECT_LT(said.size(), 4096u);
+  EXPECT_LT(peak - before, 20 * 1024) << "KiB beside the record's text: " << peak - before;
 }
 
 }  // namespace
