@@ -16,7 +16,6 @@
 #include "session/RecordingCheck.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
-#include "session/Trace.h"
 
 namespace {
 
@@ -121,12 +120,8 @@ int main(int argc, char** argv) {
     }
     if (const PassRecord* record = game.step()) {
       session.pass(*record, *game.shell);
-      if (game.scriptsPass() && desync.wants(record->tick)) {
-        Trace trace;
-        trace.pass(*record, *game.shell);
-        if (desync.pass(record->tick, trace.text)) {
-          say("--replay: " + desync.line);
-        }
+      if (game.scriptsPass() && desync.check(*record, *game.shell)) {
+        say("--replay: " + desync.line);
       }
     }
     if (game.pauseBegan) {

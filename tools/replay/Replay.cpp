@@ -259,7 +259,7 @@ int Replay::run(std::FILE* out) {
       tick = record.tick;
       const std::size_t recordAt = trace.text.size();
       trace.pass(record, *game.shell);
-      if (verified.wants(tick) && verified.pass(tick, trace.text.substr(recordAt))) {
+      if (verified.check(record, *game.shell)) {
         noteDesync(verified.line);
       }
       if (rewriteChecks) {
