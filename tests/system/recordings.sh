@@ -8,6 +8,8 @@
 #     --verify says they are not verified, status 4
 #   - the corpus of real sessions (tests/sessions/) verifies, and its checks rewritten
 #     change no byte
+#   - --rewrite-checks of a recording the game is still writing is refused, and the
+#     session it goes on writing verifies
 #   - ostrevanne --replay of a damaged recording: the line as it happens, status 3 at the
 #     end, and the same trace as the tool's
 # shellcheck source=tests/system/lib.sh
@@ -176,6 +178,31 @@ tool --rewrite-checks "$work"/corpus/*.txt
 for script in "${corpus[@]}"; do
   cmp "$script" "$work/corpus/$(basename "$script")" || fail "--rewrite-checks changed $script"
 done
+
+note "--rewrite-checks of a recording the game is still writing: refused, and the session whole"
+start_game "$work" "$GAME" --record "$work/live.txt"
+wait_window 60
+# Its first check, after a second of play, is flushed within the next half second.
+deadline=$((SECONDS + 30))
+until grep -q '^#@ check ' "$work/live.txt"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the live recording holds no check after 30 s"
+  sleep 0.1
+done
+tool --rewrite-checks "$work/live.txt"
+[ "$status" = 2 ] && grep -qx "$work/live.txt: refused: another program has it open for writing (a game still recording it?); it is left as it was" "$work/tool.out" ||
+  fail "--rewrite-checks of a live recording: status $status: $(cat "$work/tool.out" "$work/tool.err")"
+# The game goes on writing the same file: a later check reaches it.
+checks_then="$(grep -c '^#@ check ' "$work/live.txt")"
+deadline=$((SECONDS + 30))
+until [ "$(grep -c '^#@ check ' "$work/live.txt")" -gt "$checks_then" ]; do
+  game_alive && [ "$SECONDS" -lt "$deadline" ] || fail "the live recording grew no further after the refused rewrite"
+  sleep 0.1
+done
+quit_with_escape "the game whose recording was refused a rewrite"
+no_reports "$work/game.err"
+tool --verify "$work/live.txt"
+[ "$status" = 0 ] && [ "$(cat "$work/tool.out")" = "$work/live.txt: ok" ] ||
+  fail "the live recording after a refused rewrite: $(cat "$work/tool.out")"
 
 note "ostrevanne --replay of a damaged recording: the line, status 3, the tool's trace"
 sed 's/^6 Left$/6 Right/' "$fixture" >"$work/damaged.txt"
