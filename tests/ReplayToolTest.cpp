@@ -159,8 +159,9 @@ class ReplayShotAliasTest : public ReplayToolTest,
 TEST_P(ReplayShotAliasTest, IsRefused) {
   writeFile(dir / "s.png", "3\n");
   fs::create_symlink("s.png", dir / "link.png");
-  // The file the tool's standard input is read from.
+  // The files the tool's standard input is read from and its trace written to.
   fs::create_symlink("stdin", dir / "stdin.png");
+  fs::create_symlink("stdout", dir / "stdout.png");
   expectRefused(run(GetParam().args, "3\n"), 2, "--shot");
   EXPECT_EQ(readFile(dir / "s.png"), "3\n");
   EXPECT_EQ(readFile(dir / "stdin"), "3\n");
@@ -174,6 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShotAliasCase{"TheScriptThroughALink", {"--shot", "2=link.png", "s.png"}},
         ShotAliasCase{"TheScriptOnStandardInput", {"--shot", "2=stdin.png", "-"}},
         ShotAliasCase{"TheScriptOnStandardInputByDefault", {"--shot", "2=stdin.png"}},
+        ShotAliasCase{"TheTrace", {"--shot", "2=stdout.png", "s.png"}},
         ShotAliasCase{"TwoFramesInOneFile", {"--shot", "1=a.png", "--shot", "2=a.png"}},
         ShotAliasCase{"TwoFramesInOneFileByTwoNames", {"--shot", "1=a.png", "--shot=2=./a.png"}}));
 

@@ -187,10 +187,12 @@ bool Replay::parseArguments(int argc, char** argv) {
   return shotsOfTheirOwn();
 }
 
-// A frame written over the script, or two frames into one file, would lose one of them.
+// A frame written over the script or the trace, or two frames into one file, would lose
+// one of them.
 bool Replay::shotsOfTheirOwn() {
   const std::optional<FileId> script =
       !haveScript || scriptPath == "-" ? FileId::of(STDIN_FILENO) : FileId::at(scriptPath);
+  const std::optional<FileId> trace = FileId::of(STDOUT_FILENO);
   std::vector<std::pair<Place, std::string>> places;
   for (const auto& [tick, path] : shots) {
     const std::optional<Place> place = Place::of(path);
@@ -200,6 +202,10 @@ bool Replay::shotsOfTheirOwn() {
     }
     if (script && place->name.empty() && place->file == *script) {
       error = shot + " is the script being played; give the frame a file of its own";
+      return false;
+    }
+    if (trace && place->name.empty() && place->file == *trace) {
+      error = shot + " is where the trace goes (standard output); give the frame a file of its own";
       return false;
     }
     for (const auto& [other, otherShot] : places) {
