@@ -46,12 +46,12 @@ inline std::string quoted(const std::string& word) {
 // The longest line said, its newline aside; a longer one loses its middle.
 constexpr std::size_t kLongestLine = 512;
 
-// PROGRAM's error line about WHAT, with its newline: control characters in WHAT (from text
-// that was not quoted) are escaped too, so that it stays one line, and a line too long
-// for a reader (a huge path in it, say) loses its middle.
-inline std::string line(const std::string& program, const std::string& what) {
-  std::string out = program + ": ";
-  for (const char c : what) {
+// TEXT as one line, with its newline: control characters in it (from text that was not
+// quoted) are escaped, so that it stays one line and colours no terminal, and a line too
+// long for a reader (a huge path or value in it, say) loses its middle.
+inline std::string oneLine(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7f) {
       appendByte(out, u);
@@ -64,6 +64,11 @@ inline std::string line(const std::string& program, const std::string& what) {
     out = out.substr(0, kLongestLine - kEnd - 3) + "..." + out.substr(out.size() - kEnd);
   }
   return out + "\n";
+}
+
+// PROGRAM's error line about WHAT, as oneLine() has it.
+inline std::string line(const std::string& program, const std::string& what) {
+  return oneLine(program + ": " + what);
 }
 
 }  // namespace ErrorText

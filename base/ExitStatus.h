@@ -5,9 +5,10 @@
 // signal; Signals::endBy).
 namespace ExitStatus {
 
-constexpr int kOk = 0;         // played, or replayed, to the end
-constexpr int kCannotRun = 1;  // no data folder, no display fit to draw on, output lost
-constexpr int kBadInput = 2;   // a bad option, path, script or OSTREVANNE_DATA
-constexpr int kDesync = 3;     // a replay that left its recording's checks
+constexpr int kOk = 0;          // played, or replayed, to the end
+constexpr int kCannotRun = 1;   // no data folder, no display fit to draw on, output lost
+constexpr int kBadInput = 2;    // a bad option, path, script or OSTREVANNE_DATA
+constexpr int kDesync = 3;      // a replay that left its recording's checks
+constexpr int kUnverified = 4;  // --verify of a script that holds no check to compare
 
 }  // namespace ExitStatus

@@ -56,10 +56,13 @@ bool PlayerFile::read(const std::string& path, std::size_t maxBytes) {
     error = "it is a folder";
   } else if (!S_ISREG(info.st_mode)) {
     error = "it is not a regular file";
-  } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-    error = tooLarge;
-  } else if (!readUpTo(fd, maxBytes, text, error) && error.empty()) {
-    error = tooLarge;
+  } else {
+    // Too large as it stands, or grown past the cap while it was read.
+    const bool fits = static_cast<unsigned long long>(info.st_size) <= maxBytes &&
+                      (readUpTo(fd, maxBytes, text, error) || !error.empty());
+    if (!fits) {
+      error = tooLarge;
+    }
   }
   ::close(fd);
   if (!error.empty()) {

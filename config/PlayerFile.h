@@ -10,7 +10,7 @@
 // while read stops at the cap).
 struct PlayerFile {
   // Such a file is a few hundred bytes; a larger one is not what the player wrote.
-  static constexpr std::size_t kMaxBytes = 64 * 1024;
+  static constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
 
   // Reads the file at `path` into `text`. A missing file is no file: true, with `missing`
   // set. False, with `error` (a few words for a message), for a file that is there but

@@ -10,7 +10,7 @@
 #include "live/LiveGame.h"
 #include "process/Signals.h"
 #include "session/DataDigest.h"
-#include "session/Trace.h"
+#include "session/OutputFile.h"
 
 namespace {
 
@@ -77,6 +77,13 @@ int LiveRun::openFiles() {
       (!script.take(options.replayPath, streams.inputClosed) || !checks.read(script))) {
     return badInput("--replay: " + (script.error.empty() ? checks.error : script.error));
   }
+  // "-" is standard output, which is /dev/null when it was closed: nowhere to go.
+  for (const auto& [path, option] :
+       {std::pair{&options.recordPath, "--record"}, std::pair{&options.tracePath, "--trace"}}) {
+    if (*path == OutputFile::kStandardOutput && streams.outputClosed) {
+      return badInput(std::string(option) + " -: standard output is closed");
+    }
+  }
   if (!session.open(options.recordPath, options.tracePath, script.file, utcNow())) {
     return badInput(session.error);
   }
@@ -113,12 +120,8 @@ void LiveRun::play(LiveGame& game) {
     }
     if (const PassRecord* record = game.step()) {
       session.pass(*record, game.shell());
-      if (game.scriptsPass() && desync.wants(record->tick)) {
-        Trace trace;
-        trace.pass(*record, game.shell());
-        if (desync.pass(record->tick, trace.text)) {
-          say("--replay: " + desync.line);
-        }
+      if (game.scriptsPass() && desync.check(*record, game.shell())) {
+        say("--replay: " + desync.line);
       }
     }
     if (game.pauseBegan()) {

@@ -1,5 +1,6 @@
 #include "session/Desync.h"
 
+#include "session/Trace.h"
 #include "session/TraceDiff.h"
 
 std::string Desync::headerNote(const std::string& version, const std::string& digest) const {
@@ -44,12 +45,22 @@ bool Desync::pass(std::uint64_t tick, const std::string& record) {
   if (!here.empty() && here.back() == '\n') {
     here.pop_back();
   }
+  ++compared;
   const std::string moved = TraceDiff::compare(here, recorded->second);
   if (moved.empty()) {
     return false;
   }
   line = prefix + moved;
   return true;
+}
+
+bool Desync::check(const PassRecord& passed, const Shell& shell) {
+  if (!wants(passed.tick)) {
+    return false;
+  }
+  Trace record;
+  record.pass(passed, shell);
+  return pass(passed.tick, record.text);
 }
 
 bool Desync::end(std::uint64_t last) {

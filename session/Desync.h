@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "session/PassRecord.h"
 #include "session/RecordingCheck.h"
+
+class Shell;
 
 // A replay checked against its recording, pass by pass: the first pass whose record
 // differs from the recording's check, named with every field that moved, in one line:
@@ -25,6 +28,9 @@ class Desync {
   // Compares RECORD, the record of pass TICK (with or without its newline), with the
   // recording's; true when this is the first difference, which `line` then holds.
   bool pass(std::uint64_t tick, const std::string& record);
+  // The check of a replayed pass, as the game's --replay and the replay tool both make it:
+  // pass() of the trace record of PASSED in SHELL's game, which is made only when wanted.
+  bool check(const PassRecord& passed, const Shell& shell);
   // After the run's last pass LAST: true when the recording checks a pass beyond it (the
   // run ended early), with `line` saying so.
   bool end(std::uint64_t last);
@@ -33,4 +39,5 @@ class Desync {
 
   const RecordingCheck& checks;
   std::string line;
+  std::uint64_t compared = 0;  // the checks compared so far: none, and nothing was verified
 };

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <optional>
+#include <string>
 
 // A file itself rather than a path to it: two paths name the same file (through a symlink,
 // a hard link, /dev/stdout) exactly when their device and inode are the same.
@@ -18,6 +19,19 @@ struct FileId {
     }
     return FileId{info.st_dev, info.st_ino};
   }
+
+  // The file at PATH, through any symlinks; none when there is none.
+  static std::optional<FileId> at(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+      return std::nullopt;
+    }
+    return FileId{info.st_dev, info.st_ino};
+  }
+
+  // Whether some process holds this file open for writing (a game still recording it), as
+  // far as /proc shows this user: another user's processes are not seen.
+  bool openForWriting() const;
 
   bool operator==(const FileId& other) const {
     return device == other.device && inode == other.inode;

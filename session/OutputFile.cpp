@@ -11,6 +11,25 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::open(const std::string& name) {
   path = name;
+  created = false;
+  if (path == kStandardOutput) {
+    // The shell made it and set where it writes from (>> appends): never emptied nor cut
+    // back here, as a device is not.
+    fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd == -1) {
+      return false;
+    }
+    const std::optional<FileId> file = FileId::of(fd);
+    if (!file) {
+      const int cause = errno;
+      close();
+      errno = cause;
+      return false;
+    }
+    id = *file;
+    regular = false;
+    return true;
+  }
   // Made here, or there already: only a file made here may be removed again.
   fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   created = fd != -1;

@@ -20,7 +20,11 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // False, with errno, when PATH cannot be opened for writing.
+  // The path that names standard output, as "-" names standard input for --replay.
+  static constexpr const char* kStandardOutput = "-";
+
+  // False, with errno, when PATH (kStandardOutput: standard output) cannot be opened for
+  // writing.
   bool open(const std::string& path);
   // False, with errno, when the file cannot take a first byte (/dev/full, a full disk).
   // A file that holds something already is not tried: emptying it makes room.

@@ -1,5 +1,6 @@
 #include "session/Script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +54,9 @@ bool Script::parse(const std::string& text) {
     if (!nextWord() || text[i] == '#') {
       const std::size_t markerSize = std::strlen(RecordingCheck::kMarker);
       if (text.compare(lineStart, markerSize, RecordingCheck::kMarker) == 0) {
-        marked.push_back({number, text.substr(lineStart, end - lineStart)});
+        marked.push_back(
+            {number,
+             text.substr(lineStart, std::min(end - lineStart, RecordingCheck::kLongestLine + 1))});
       }
       continue;
     }

@@ -16,7 +16,8 @@ struct ScriptLine {
   std::size_t number = 0;  // its line in the text, from 1
 };
 
-// A comment line of a recording that starts with RecordingCheck's marker, kept for it.
+// A comment line of a recording that starts with RecordingCheck's marker, kept for it: at
+// most one byte more than the longest it reads, so that a huge one costs nothing.
 struct MarkedLine {
   std::size_t number;
   std::string text;

@@ -9,7 +9,7 @@
 namespace {
 
 std::string quoted(const std::string& path) {
-  return "\"" + path + "\"";
+  return "\"" + path + "\"" + (path == OutputFile::kStandardOutput ? " (standard output)" : "");
 }
 
 std::string cannotWrite(const char* option, const std::string& path) {

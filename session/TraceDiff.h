@@ -30,6 +30,12 @@ class TraceDiff {
 
   // Every field that differs, "PATH is A here, B in the recording", joined by "; "; empty
   // when the records are equal by value. A record that does not parse compares as a
-  // whole.
+  // whole. HERE is read into a Value; RECORDED is compared with it field by field as it is
+  // read, into no tree of its own, so that it costs no more than its text, and a value of
+  // it is shown by its first KiB.
   static std::string compare(const std::string& here, const std::string& recorded);
+
+  // The compact text of the field NAME of the object TEXT (as Value::shown() has it), read
+  // as compare() reads a record; false when TEXT is not one object or has no such field.
+  static bool field(const std::string& text, const std::string& name, std::string& value);
 };

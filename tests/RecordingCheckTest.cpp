@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <string>
 
+#include "ReplayRun.h"
+#include "base/ExitStatus.h"
 #include "session/Desync.h"
 #include "session/RecordingCheck.h"
 #include "session/Script.h"
@@ -55,7 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "player is {...} here, missing in the recording; title is missing here, {...} "
                  "in the recording"},
         DiffCase{"ARecordThatIsNotJson", R"({"tick":2})", R"({"tick":2)",
-                 R"(the record is {"tick":2} here, {"tick":2 in the recording)"}));
+                 R"(the record is {"tick":2} here, {"tick":2 in the recording)"},
+        DiffCase{"ARecordWithMoreAfterIt", R"({"tick":2})", R"({"tick":2} x)",
+                 R"(the record is {"tick":2} here, {"tick":2} x in the recording)"},
+        DiffCase{"ObjectsInAnArrayByValue", R"({"a":[{"x":1,"y":[2]}]})",
+                 R"({"a":[{"y":[2.0],"x":1}]})", ""},
+        DiffCase{"AnObjectInAnArrayThatMoved", R"({"a":[{"x":1}],"b":1})",
+                 R"({"b":1,"a":[{"x":2}]})", "a is [{...}] here, [{...}] in the recording"},
+        DiffCase{"AnObjectWhereTheRecordingHasAnArray", R"({"p":{"x":1}})", R"({"p":[1, 2]})",
+                 "p is {...} here, [1,2] in the recording"}));
 
 Script parsed(const std::string& text) {
   Script script;
@@ -144,6 +155,91 @@ TEST(RecordingCheckTest, RewritesTheChecksAfterTheirRunsAndKeepsEveryOtherLine) 
   const std::string bare = "# comment\n5\n";
   EXPECT_EQ(RecordingCheck::rewrite(bare, parsed(bare), "0.2.0", "d", {{5, "{\"tick\":5}"}}),
             "# comment\n#@ version 0.2.0\n#@ data d\n5\n#@ check {\"tick\":5}\n");
+}
+
+// The recording the checks were made from is the one rewritten: a game that went on
+// writing it since the replay read it (a run line longer, one more) would lose what it added.
+TEST(RecordingCheckTest, AFileChangedSinceItWasReplayedIsLeftAsItWas) {
+  ScratchDir scratch;
+  const std::string path = (scratch.path / "rec.txt").string();
+  const Script replayed = parsed("#@ version 1\n60\n");
+  for (const char* now : {"#@ version 1\n61\n", "#@ version 1\n60\n5 Right\n"}) {
+    writeFile(path, now);
+    bool changed = true;
+    std::string error;
+    EXPECT_EQ(RecordingCheck::rewriteFile(path, replayed, "1", "d", {{60, "{\"tick\":60}"}},
+                                          changed, error),
+              ExitStatus::kBadInput)
+        << now;
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(error, "refused: it changed since it was replayed; it is left as it was");
+    EXPECT_EQ(readFile(path), now);
+  }
+}
+
+// A field of /proc/self/status, in KiB: VmRSS, resident now, or VmHWM, the peak since
+// the last resetPeak().
+long statusKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string name;
+  long value = -1;
+  while (status >> name) {
+    if (name == field + ":") {
+      status >> value;
+      break;
+    }
+  }
+  return value;
+}
+
+void resetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A check line of 60 MB, an array of 30 million items, costs about its size: it is refused
+// for its length, and neither kept nor parsed (it once took 3.1 GB).
+TEST(RecordingCheckTest, ACheckLongerThanAnyRecordCostsAboutItsSize) {
+  constexpr int kItems = 30000000;
+  std::string text;
+  // Made at its size, so that the peak before is the text's and no more.
+  text.reserve(2 * kItems + 64);
+  text = "#@ version 1\n3\n#@ check {\"tick\":3,\"x\":[";
+  for (int i = 0; i < kItems; ++i) {
+    text += "0,";
+  }
+  text += "0]}\n";
+  resetPeak();
+  const long before = statusKiB("VmRSS");
+  Script script;
+  ASSERT_TRUE(script.parse(text)) << script.error;
+  RecordingCheck checks;
+  EXPECT_FALSE(checks.read(script));
+  EXPECT_EQ(checks.error,
+            "script line 3: a #@ line longer than any this game writes (16384 bytes)");
+  const long peak = statusKiB("VmHWM");
+  ASSERT_GT(before, 0);
+  EXPECT_LT(peak - before, 20 * 1024) << "KiB at most beside the script's text: " << peak - before;
+}
+
+// A recorded record is compared as it is read, field by field, into no tree of its own: an
+// array of three million items costs no more than the line (as a tree it took 300 MB), and
+// its value is shown by its start.
+TEST(RecordingCheckTest, ARecordIsComparedAsItIsRead) {
+  constexpr int kItems = 3000000;
+  std::string recorded;
+  recorded.reserve(2 * kItems + 64);
+  recorded = "{\"tick\":3,\"x\":[";
+  for (int i = 0; i < kItems; ++i) {
+    recorded += "0,";
+  }
+  recorded += "0]}";
+  resetPeak();
+  const long before = statusKiB("VmRSS");
+  const std::string said = TraceDiff::compare("{\"tick\":3,\"x\":[0]}", recorded);
+  const long peak = statusKiB("VmHWM");
+  EXPECT_EQ(said.rfind("x is [0] here, [0,0,0,", 0), 0u) << said.substr(0, 100);
+  EXPECT_LT(said.size(), 4096u);
+  EXPECT_LT(peak - before, 20 * 1024) << "KiB beside the record's text: " << peak - before;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SFML/Graphics/Image.hpp>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -138,6 +142,43 @@ INSTANTIATE_TEST_SUITE_P(
                       std::vector<std::string>{"--shot", "1="},
                       std::vector<std::string>{"--shot", "1=shots/a.png", "--shot"}));
 
+// A frame never takes the place of the script, nor of another frame, whatever the names:
+// refused in one line, status 2, with every file as it was.
+struct ShotAliasCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const ShotAliasCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReplayShotAliasTest : public ReplayToolTest,
+                            public ::testing::WithParamInterface<ShotAliasCase> {};
+
+TEST_P(ReplayShotAliasTest, IsRefused) {
+  writeFile(dir / "s.png", "3\n");
+  fs::create_symlink("s.png", dir / "link.png");
+  // The files the tool's standard input is read from and its trace written to.
+  fs::create_symlink("stdin", dir / "stdin.png");
+  fs::create_symlink("stdout", dir / "stdout.png");
+  expectRefused(run(GetParam().args, "3\n"), 2, "--shot");
+  EXPECT_EQ(readFile(dir / "s.png"), "3\n");
+  EXPECT_EQ(readFile(dir / "stdin"), "3\n");
+  EXPECT_FALSE(fs::exists(dir / "a.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aliases, ReplayShotAliasTest,
+    ::testing::Values(
+        ShotAliasCase{"TheScript", {"--shot", "2=s.png", "s.png"}},
+        ShotAliasCase{"TheScriptThroughALink", {"--shot", "2=link.png", "s.png"}},
+        ShotAliasCase{"TheScriptOnStandardInput", {"--shot", "2=stdin.png", "-"}},
+        ShotAliasCase{"TheScriptOnStandardInputByDefault", {"--shot", "2=stdin.png"}},
+        ShotAliasCase{"TheTrace", {"--shot", "2=stdout.png", "s.png"}},
+        ShotAliasCase{"TwoFramesInOneFile", {"--shot", "1=a.png", "--shot", "2=a.png"}},
+        ShotAliasCase{"TwoFramesInOneFileByTwoNames", {"--shot", "1=a.png", "--shot=2=./a.png"}}));
+
 // A run with pictures of the test's own in its data folder: a plain tile and a plain logo,
 // so that frames show what the pass drew.
 class ReplayPictureTest : public ReplayToolTest {
@@ -206,6 +247,202 @@ TEST_F(ReplayPictureTest, EscapeEndsTheRunAfterAFullPass) {
   EXPECT_EQ(titleRecords[3]["open"].source, "false");
   EXPECT_EQ(titleRecords[3]["title"]["splashTicks"].source, "196");
 }
+
+// --rewrite-checks on the files a player may have: what it writes keeps the file's place,
+// mode and first bytes, and what it refuses (one line, status 2) is left as it was.
+struct RewriteCase {
+  const char* name;
+  std::string text;  // of rec.txt, the file rewritten
+  std::function<void(const fs::path&)> before;
+  int status;
+  // What must hold afterwards; the file, when rewritten, also replays with status 0.
+  std::function<void(const fs::path&)> after;
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+mode_t modeOf(const fs::path& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode;
+}
+
+class RewriteChecksTest : public ReplayToolTest,
+                          public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(RewriteChecksTest, NeverHarmsAFile) {
+  const RewriteCase& c = GetParam();
+  writeFile(dir / "rec.txt", c.text);
+  if (c.before) {
+    c.before(dir);
+  }
+  const std::string original = readFile(dir / "rec.txt");
+  const ReplayOutcome r = run({"--rewrite-checks", "rec.txt"});
+  ASSERT_EQ(r.status, c.status) << r.out << r.err;
+  const std::string now = readFile(dir / "rec.txt");
+  if (c.status == 0) {
+    EXPECT_NE(now.find("#@ check {\"tick\":3,"), std::string::npos) << now;
+    const ReplayOutcome replayed = run({"--verify", "rec.txt"});
+    EXPECT_EQ(replayed.status, 0) << replayed.out << replayed.err;
+  } else {
+    EXPECT_EQ(now, original);
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    EXPECT_NE(r.out.find("rec.txt: refused: "), std::string::npos) << r.out;
+  }
+  if (c.after) {
+    c.after(dir);
+  }
+}
+
+const std::string kByteOrderMark = "\xef\xbb\xbf";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RewriteChecksTest,
+    ::testing::Values(
+        RewriteCase{"ANewBesideItThatIsALink", "3\n",
+                    [](const fs::path& d) {
+                      writeFile(d / "notes.txt", "important notes\n");
+                      fs::create_symlink("notes.txt", d / "rec.txt.new");
+                    },
+                    0,
+                    [](const fs::path& d) {
+                      EXPECT_EQ(readFile(d / "notes.txt"), "important notes\n");
+                      EXPECT_TRUE(fs::is_symlink(d / "rec.txt.new"));
+                      EXPECT_FALSE(fs::is_symlink(d / "rec.txt"));
+                    }},
+        RewriteCase{"ANewBesideItThatIsAFile", "3\n",
+                    [](const fs::path& d) { writeFile(d / "rec.txt.new", "mine\n"); }, 0,
+                    [](const fs::path& d) { EXPECT_EQ(readFile(d / "rec.txt.new"), "mine\n"); }},
+        RewriteCase{"ItsModeIsKept", "3\n",
+                    [](const fs::path& d) { fs::permissions(d / "rec.txt", fs::perms(0600)); }, 0,
+                    [](const fs::path& d) { EXPECT_EQ(modeOf(d / "rec.txt") & 07777, 0600u); }},
+        RewriteCase{"ALinkStaysALinkAndItsTargetIsRewritten", "3\n",
+                    [](const fs::path& d) {
+                      fs::rename(d / "rec.txt", d / "target.txt");
+                      fs::create_symlink("target.txt", d / "rec.txt");
+                    },
+                    0,
+                    [](const fs::path& d) {
+                      EXPECT_TRUE(fs::is_symlink(d / "rec.txt"));
+                      EXPECT_NE(readFile(d / "target.txt").find("#@ check"), std::string::npos);
+                    }},
+        RewriteCase{"AByteOrderMarkStaysFirst", kByteOrderMark + "3\n", nullptr, 0,
+                    [](const fs::path& d) {
+                      EXPECT_EQ(readFile(d / "rec.txt").rfind(kByteOrderMark + "#@ version ", 0),
+                                0u);
+                    }},
+        RewriteCase{"AVersionRightAfterAByteOrderMark",
+                    kByteOrderMark + "#@ version 0.0.1\n#@ data fnv1a64 00\n3\n", nullptr, 0,
+                    [](const fs::path& d) {
+                      const std::string text = readFile(d / "rec.txt");
+                      EXPECT_EQ(text.rfind(kByteOrderMark + "#@ version ", 0), 0u);
+                      EXPECT_EQ(text.find("0.0.1"), std::string::npos) << text;
+                    }},
+        RewriteCase{"CarriageReturnsAreKept", "# made elsewhere\r\n3\r\n", nullptr, 0,
+                    [](const fs::path& d) {
+                      const std::string text = readFile(d / "rec.txt");
+                      std::size_t lines = 0;
+                      for (std::size_t i = 0; i < text.size(); ++i) {
+                        if (text[i] == '\n') {
+                          ++lines;
+                          EXPECT_TRUE(i > 0 && text[i - 1] == '\r') << "line " << lines;
+                        }
+                      }
+                      EXPECT_EQ(lines, 5u) << text;
+                    }},
+        RewriteCase{"NoFinalNewlineStaysSo", "# one line\n3", nullptr, 0,
+                    [](const fs::path& d) {
+                      const std::string text = readFile(d / "rec.txt");
+                      EXPECT_NE(text.back(), '\n');
+                      EXPECT_NE(text.find("\n3\n#@ check "), std::string::npos) << text;
+                    }},
+        RewriteCase{"AReadOnlyFileIsRefused", "3\n",
+                    [](const fs::path& d) { fs::permissions(d / "rec.txt", fs::perms(0444)); }, 2,
+                    [](const fs::path& d) { EXPECT_EQ(modeOf(d / "rec.txt") & 07777, 0444u); }},
+        RewriteCase{"AFileOfTwoNamesIsRefused", "3\n",
+                    [](const fs::path& d) { fs::create_hard_link(d / "rec.txt", d / "other.txt"); },
+                    2, nullptr}));
+
+// A game still recording the file holds it open for writing: a rewrite would replace it
+// under the game, whose later passes would go to a file no longer there.
+TEST_F(ReplayToolTest, RewriteChecksRefusesAFileStillBeingWritten) {
+  writeFile(dir / "rec.txt", "3\n");
+  const int writer = open((dir / "rec.txt").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_NE(writer, -1);
+  const ReplayOutcome r = run({"--rewrite-checks", "rec.txt"});
+  close(writer);
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_EQ(readFile(dir / "rec.txt"), "3\n");
+  EXPECT_NE(r.out.find("rec.txt: refused: "), std::string::npos) << r.out;
+}
+
+// --verify says ok only of checks it compared, and what a recording holds reaches the
+// terminal as the error lines do: control bytes escaped, the line short.
+struct VerifyCase {
+  const char* name;
+  std::string text;
+  int status;
+  std::string said;  // part of the one line on standard output, after "rec.txt: "
+};
+
+void PrintTo(const VerifyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// One line of at most 512 bytes, its newline aside, without a control byte.
+void expectOneShortLine(const std::string& text) {
+  const std::string start = text.substr(0, 600);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << start;
+  EXPECT_LE(text.size(), 513u) << start;
+  std::size_t controls = 0;
+  for (const char c : text.substr(0, text.size() - 1)) {
+    controls += static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  }
+  EXPECT_EQ(controls, 0u) << start;
+}
+
+class VerifyTest : public ReplayToolTest, public ::testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(VerifyTest, SaysWhatItVerifiedInOneShortLine) {
+  const VerifyCase& c = GetParam();
+  writeFile(dir / "rec.txt", c.text);
+  const ReplayOutcome verified = run({"--verify", "rec.txt"});
+  EXPECT_EQ(verified.status, c.status) << verified.out.substr(0, 600) << verified.err;
+  expectOneShortLine(verified.out);
+  EXPECT_EQ(verified.out.rfind("rec.txt: ", 0), 0u) << verified.out.substr(0, 600);
+  EXPECT_NE(verified.out.find(c.said), std::string::npos) << verified.out.substr(0, 600);
+  EXPECT_EQ(verified.err, "");
+  // Replayed, what it says goes to standard error, one short line each.
+  const ReplayOutcome replayed = run({"rec.txt"});
+  std::size_t start = 0;
+  for (std::size_t end; (end = replayed.err.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    expectOneShortLine(replayed.err.substr(start, end + 1 - start));
+  }
+  EXPECT_EQ(start, replayed.err.size()) << replayed.err.substr(0, 600);
+}
+
+const std::string kVersionLine = "#@ version " OSTREVANNE_VERSION "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, VerifyTest,
+    ::testing::Values(
+        VerifyCase{"AnEmptyFile", "", 4, "not verified: no checks"},
+        VerifyCase{"NoMarkedLines", "# a recording without its #@ lines\n3\n", 4,
+                   "not verified: no checks"},
+        VerifyCase{"AHeaderWithoutAnyCheck", kVersionLine + "3\n", 4, "not verified: no checks"},
+        VerifyCase{"ACheckValueThatDrawsOnTheTerminal",
+                   kVersionLine + "3\n#@ check {\"tick\":3,\"x\":\"\x1b[2J\x1b[31m\"}\n", 3,
+                   "x is missing here, \"\\x1b[2J\\x1b[31m\" in the recording"},
+        VerifyCase{"AVersionThatDrawsOnTheTerminal", "#@ version \x1b[2J\n3\n", 4,
+                   "made by version \\x1b[2J (this is"},
+        VerifyCase{
+            "ACheckFarLongerThanAnyRecord",
+            kVersionLine + "3\n#@ check {\"tick\":3,\"x\":\"" + std::string(1 << 20, 'x') + "\"}\n",
+            2, "script line 3: "}));
 
 TEST_F(ReplayToolTest, WithoutADisplayItCannotRun) {
   expectRefused(run({}, "3\n", false), 1, "display");

@@ -2,6 +2,7 @@
 // to the same keys pass for pass, and the trace is the replay's own records. Its files are
 // never one another's, nor the script's, and a file cut short holds whole lines.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -185,6 +186,55 @@ TEST(SessionLog, NoFileServesTwoPurposes) {
     EXPECT_FALSE(exists(dir + "both"));
     EXPECT_FALSE(exists(dir + "new-trace"));
   }
+}
+
+// Standard output in place of fd 1 for the life of the object: a file of the test's own.
+struct StandardOutputTo {
+  explicit StandardOutputTo(const std::string& path) {
+    std::fflush(stdout);
+    saved = dup(1);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    close(fd);
+  }
+  ~StandardOutputTo() {
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+  }
+  int saved;
+};
+
+// "-" is standard output, as --replay - is standard input: a file of that name in the
+// working folder is never written, and both outputs on it are one file.
+TEST(SessionLog, AHyphenIsStandardOutput) {
+  const std::string dir = tempFolder("hyphen");
+  writeAll(dir + "-", "important notes\n");
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  for (const auto& [record, trace] : {std::pair{"-", ""}, {"", "-"}}) {
+    SCOPED_TRACE(record[0] ? "--record -" : "--trace -");
+    {
+      const StandardOutputTo out(dir + "stdout");
+      GameHarness game;
+      SessionLog log;
+      EXPECT_TRUE(log.open(record, trace, std::nullopt, "now")) << log.error;
+      log.pass(game.pass(KeyState()), *game.shell);
+      EXPECT_TRUE(log.finish()) << log.error;
+    }
+    EXPECT_EQ(readAll(dir + "-"), "important notes\n");
+    EXPECT_NE(readAll(dir + "stdout").find(record[0] ? "\n1\n" : "{\"tick\":1,"), std::string::npos)
+        << readAll(dir + "stdout");
+  }
+  {
+    const StandardOutputTo out(dir + "stdout");
+    SessionLog log;
+    EXPECT_FALSE(log.open("-", "-", std::nullopt, "now"));
+    EXPECT_NE(log.error.find("are the same file"), std::string::npos) << log.error;
+  }
+  EXPECT_EQ(chdir(here), 0);
+  EXPECT_EQ(readAll(dir + "-"), "important notes\n");
 }
 
 // The clean-up after a refused start removes only what this run made: never a file that

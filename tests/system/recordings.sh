@@ -4,9 +4,12 @@
 #   - a fixture made checked with --rewrite-checks, which a second time changes no byte
 #   - made-up damage, as a table: each gives its line, pass and status, from the tool and
 #     from --verify; a desync still prints the whole trace
-#   - recordings without checks (every script made before them) replay with status 0
+#   - recordings without checks (every script made before them) replay with status 0;
+#     --verify says they are not verified, status 4
 #   - the corpus of real sessions (tests/sessions/) verifies, and its checks rewritten
 #     change no byte
+#   - --rewrite-checks of a recording the game is still writing is refused, and the
+#     session it goes on writing verifies
 #   - ostrevanne --replay of a damaged recording: the line as it happens, status 3 at the
 #     end, and the same trace as the tool's
 # shellcheck source=tests/system/lib.sh
@@ -89,7 +92,11 @@ for c in "${cases[@]}"; do
   verdict="$(sed -n 2p "$work/tool.out")"
   [ "$(sed -n 1p "$work/tool.out")" = "$fixture: ok" ] || [ -n "$data" ] ||
     fail "$name: --verify of the fixture said $(sed -n 1p "$work/tool.out")"
-  case "$want" in
+  # A run without a check to compare is no proof: --verify says so, with status 4.
+  verify_want="$want"
+  grep -q '^#@ check ' "$work/damaged.txt" || verify_want=4
+  case "$verify_want" in
+    4) [ "$verdict" = "$work/damaged.txt: not verified: no checks" ] && [ "$status" = 4 ] ;;
     3) [[ "$verdict" == "$work/damaged.txt: desync at pass "* ]] && [ "$status" = 3 ] ;;
     2) [[ "$verdict" == "$work/damaged.txt: script line "* ]] && [ "$status" = 2 ] ;;
     0) [[ "$verdict" == "$work/damaged.txt: ok"* ]] && [ "$status" = 0 ] ;;
@@ -99,13 +106,20 @@ for c in "${cases[@]}"; do
   note "$name: $said"
 done
 
-note "scripts made before the checks replay as before, with status 0"
+note "scripts made before the checks replay as before, with status 0, and are not verified"
 for script in tests/scripts/kill-enemy.txt docs/stage.txt docs/title.txt "$work/unchecked.txt"; do
   tool "$script"
   [ "$status" = 0 ] && [ ! -s "$work/tool.err" ] || fail "$script: status $status: $(cat "$work/tool.err")"
   tool --verify "$script"
-  [ "$status" = 0 ] && [ "$(cat "$work/tool.out")" = "$script: ok" ] || fail "--verify $script: $(cat "$work/tool.out")"
+  [ "$status" = 4 ] && [ "$(cat "$work/tool.out")" = "$script: not verified: no checks" ] ||
+    fail "--verify $script: status $status: $(cat "$work/tool.out")"
 done
+# One verified beside one not: the status is the worse, 4; a desync beside it, 3.
+tool --verify "$fixture" "$work/unchecked.txt"
+[ "$status" = 4 ] || fail "--verify of a checked and an unchecked script: status $status"
+sed 's/^6 Left$/6 Right/' "$fixture" >"$work/desynced.txt"
+tool --verify "$work/unchecked.txt" "$work/desynced.txt"
+[ "$status" = 3 ] || fail "--verify of an unchecked and a desynced script: status $status"
 
 note "the corpus verifies"
 corpus=(tests/sessions/*.txt)
@@ -164,6 +178,31 @@ tool --rewrite-checks "$work"/corpus/*.txt
 for script in "${corpus[@]}"; do
   cmp "$script" "$work/corpus/$(basename "$script")" || fail "--rewrite-checks changed $script"
 done
+
+note "--rewrite-checks of a recording the game is still writing: refused, and the session whole"
+start_game "$work" "$GAME" --record "$work/live.txt"
+wait_window 60
+# Its first check, after a second of play, is flushed within the next half second.
+deadline=$((SECONDS + 30))
+until grep -q '^#@ check ' "$work/live.txt"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the live recording holds no check after 30 s"
+  sleep 0.1
+done
+tool --rewrite-checks "$work/live.txt"
+[ "$status" = 2 ] && grep -qx "$work/live.txt: refused: another program has it open for writing (a game still recording it?); it is left as it was" "$work/tool.out" ||
+  fail "--rewrite-checks of a live recording: status $status: $(cat "$work/tool.out" "$work/tool.err")"
+# The game goes on writing the same file: a later check reaches it.
+checks_then="$(grep -c '^#@ check ' "$work/live.txt")"
+deadline=$((SECONDS + 30))
+until [ "$(grep -c '^#@ check ' "$work/live.txt")" -gt "$checks_then" ]; do
+  game_alive && [ "$SECONDS" -lt "$deadline" ] || fail "the live recording grew no further after the refused rewrite"
+  sleep 0.1
+done
+quit_with_escape "the game whose recording was refused a rewrite"
+no_reports "$work/game.err"
+tool --verify "$work/live.txt"
+[ "$status" = 0 ] && [ "$(cat "$work/tool.out")" = "$work/live.txt: ok" ] ||
+  fail "the live recording after a refused rewrite: $(cat "$work/tool.out")"
 
 note "ostrevanne --replay of a damaged recording: the line, status 3, the tool's trace"
 sed 's/^6 Left$/6 Right/' "$fixture" >"$work/damaged.txt"

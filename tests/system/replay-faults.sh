@@ -178,7 +178,8 @@ scripts() {
 # COMMAND runs in a folder of good pictures and music, with `replay` for the tool; what it
 # writes to standard output is the trace counted.
 streams_cases=(
-  "output closed|1|0|ostrevanne-replay: cannot run: standard output is closed*|printf '5\n' | replay >&-"
+  "output closed|1|0|ostrevanne-replay: cannot run: standard output is closed, so the trace has nowhere to go|printf '5\n' | replay >&-"
+  "output closed to --verify|1|0|ostrevanne-replay: cannot run: standard output is closed, so the lines of --verify have nowhere to go|printf '5\n' >$work/v.txt && replay --verify $work/v.txt >&-"
   "output full|1|0|ostrevanne-replay: cannot write the trace: No space left on device|printf '5\n' | replay >/dev/full"
   "shot into no folder|1|0|ostrevanne-replay: cannot write the frame of pass 3 to \"$work/none/x.png\"|printf '5\n' | replay --shot 3=$work/none/x.png"
   "shot onto a full disk|1|0|ostrevanne-replay: cannot write the frame of pass 3 to \"$work/full.png\"|printf '5\n' | replay --shot 3=$work/full.png"

@@ -3,8 +3,9 @@
 # one file for two purposes, never half a line, never a silent death. Groups, one per test:
 #   aliases      --record, --trace and --replay naming one file (the same path, a symlink,
 #                a hard link) and a device for a recording: one line and status 2, before
-#                any window, with every file as it was; and a session that never ran for
-#                want of a display leaves only the files that were there
+#                any window, with every file as it was; "-" is standard output, never a
+#                file of that name; and a session that never ran for want of a display
+#                leaves only the files that were there
 #   full-disk    a recording on a disk that fills during play: said at once, the game plays
 #                on, status 1, and the recording still replays (needs root to mount a tmpfs)
 #   lost-output  a trace into a pipe whose reader has gone, past `ulimit -f`, or into
@@ -49,6 +50,7 @@ aliases() {
     "--replay $d/script-symlink --trace $d/script|--trace \"$d/script\" is the script"
     "--replay $d/script --trace $d/script-hardlink --record $d/new|--trace \"$d/script-hardlink\" is the script"
     "--record $d/old --trace /nonexistent/t|--trace"
+    "--record - --trace -|are the same file"
   )
   if [ -n "$device" ]; then cases+=("--record $device --trace /nonexistent/t|--trace"); fi
   local c args named display line
@@ -75,6 +77,27 @@ aliases() {
     done
     note "$args: $line"
   done
+
+  note "\"-\" is standard output, as --replay - is standard input: a file named - is never written"
+  printf '%s' "$old" >"$d/-"
+  printf '%s' "$script" >"$d/script"
+  local option
+  for option in --trace --record; do
+    status=0
+    (cd "$d" && run_game_for 60 "$GAME" --replay script "$option" -) >"$work/game.out" \
+      2>"$work/game.err" || status=$?
+    no_reports "$work/game.err"
+    [ "$status" = 0 ] || fail "$option -: status $status; $(cat "$work/game.err")"
+    [ "$(cat "$d/-")"$'\n' = "$old" ] || fail "$option - wrote over the file named -"
+  done
+  # The last one was the recording: it replays to the tool's trace of the script.
+  run_game "$REPLAY" "$work/game.out" >"$work/replayed" || fail "the recording on standard output does not replay"
+  run_game "$REPLAY" "$d/script" >"$work/played" || fail "the script does not replay"
+  cmp -s "$work/replayed" "$work/played" || fail "the recording on standard output is not the script's"
+  status=0
+  (cd "$d" && run_game_for 30 "$GAME" --trace -) >&- 2>"$work/game.err" || status=$?
+  [ "$status" = 2 ] && grep -qx 'ostrevanne: --trace -: standard output is closed' "$work/game.err" ||
+    fail "--trace - with standard output closed: status $status; $(cat "$work/game.err")"
 
   note "no display: a recording this run began is removed, one that was there is kept"
   printf '%s' "$old" >"$d/old"

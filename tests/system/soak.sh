@@ -9,10 +9,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 ticks="$1"
 shift
 # Frames are drawn only for the passes whose picture is saved: save one every 5000 passes,
-# so that the drawing of every phase runs too.
+# so that the drawing of every phase runs too (each a file of its own: two frames may not
+# share one).
 shots=()
 for ((n = 5000; n <= ticks; n += 5000)); do
-  shots+=(--shot "$n=$work/frame.png")
+  shots+=(--shot "$n=$work/frame-$n.png")
 done
 total=0
 started=$SECONDS

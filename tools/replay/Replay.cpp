@@ -49,6 +49,28 @@ bool isRegularFile(const std::string& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Where PATH's file is, or would be made: the file itself when there is one, else its
+// folder and its name, so that "a.png" and "./a.png" are one place before either exists.
+struct Place {
+  FileId file;
+  std::string name;  // empty for a file that is there
+
+  static std::optional<Place> of(const std::string& path) {
+    if (const std::optional<FileId> file = FileId::at(path)) {
+      return Place{*file, ""};
+    }
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::optional<FileId> in = FileId::at(folder);
+    if (!in) {
+      return std::nullopt;  // the save will fail, and say so
+    }
+    return Place{*in, path.substr(slash == std::string::npos ? 0 : slash + 1)};
+  }
+
+  bool operator==(const Place& other) const { return file == other.file && name == other.name; }
+};
+
 // SFML's PNG writer reports success whatever its writes did (a full disk leaves a short
 // file), so a picture counts as saved only once it reads back the same. A failed save
 // removes the file it made, and only that: never one that was there before.
@@ -162,6 +184,39 @@ bool Replay::parseArguments(int argc, char** argv) {
     scriptPath = scripts[0];
     haveScript = true;
   }
+  return shotsOfTheirOwn();
+}
+
+// A frame written over the script or the trace, or two frames into one file, would lose
+// one of them.
+bool Replay::shotsOfTheirOwn() {
+  const std::optional<FileId> script =
+      !haveScript || scriptPath == "-" ? FileId::of(STDIN_FILENO) : FileId::at(scriptPath);
+  const std::optional<FileId> trace = FileId::of(STDOUT_FILENO);
+  std::vector<std::pair<Place, std::string>> places;
+  for (const auto& [tick, path] : shots) {
+    const std::optional<Place> place = Place::of(path);
+    const std::string shot = "--shot " + std::to_string(tick) + "=" + ErrorText::quoted(path);
+    if (!place) {
+      continue;
+    }
+    if (script && place->name.empty() && place->file == *script) {
+      error = shot + " is the script being played; give the frame a file of its own";
+      return false;
+    }
+    if (trace && place->name.empty() && place->file == *trace) {
+      error = shot + " is where the trace goes (standard output); give the frame a file of its own";
+      return false;
+    }
+    for (const auto& [other, otherShot] : places) {
+      if (other == *place) {
+        error =
+            otherShot + " and " + shot + " are the same file; give each frame a file of its own";
+        return false;
+      }
+    }
+    places.emplace_back(*place, shot);
+  }
   return true;
 }
 
@@ -194,7 +249,7 @@ int Replay::run(std::FILE* out) {
   Desync verified(checks);
   headerNote = verified.headerNote(OSTREVANNE_VERSION, dataDigest);
   if (!headerNote.empty() && !quiet) {
-    std::cerr << "ostrevanne-replay: " << headerNote << "\n";
+    std::cerr << ErrorText::line("ostrevanne-replay", headerNote);
   }
   desync.clear();
   checked.clear();
@@ -210,7 +265,7 @@ int Replay::run(std::FILE* out) {
       tick = record.tick;
       const std::size_t recordAt = trace.text.size();
       trace.pass(record, *game.shell);
-      if (verified.wants(tick) && verified.pass(tick, trace.text.substr(recordAt))) {
+      if (verified.check(record, *game.shell)) {
         noteDesync(verified.line);
       }
       if (rewriteChecks) {
@@ -242,6 +297,7 @@ int Replay::run(std::FILE* out) {
   if (verified.end(tick)) {
     noteDesync(verified.line);
   }
+  compared = verified.compared;
   if (out && (!writeOut(trace.text, out) || std::fflush(out) != 0)) {
     return cannotWriteTrace();
   }
@@ -259,7 +315,7 @@ int Replay::run(std::FILE* out) {
 void Replay::noteDesync(const std::string& line) {
   desync = line;
   if (!quiet) {
-    std::cerr << "ostrevanne-replay: " << line << "\n";
+    std::cerr << ErrorText::line("ostrevanne-replay", line);
   }
 }
 
@@ -267,35 +323,22 @@ int Replay::runEach(std::FILE* out) {
   quiet = true;
   int worst = ExitStatus::kOk;
   // Ranked by how much they say against the scripts: a run that could not be made at all
-  // first, then a script that could not be read, then a desync.
+  // first, then a script that could not be read, then a desync, then one not verified.
   const auto rank = [](int status) {
-    return status == ExitStatus::kCannotRun  ? 3
-           : status == ExitStatus::kBadInput ? 2
-           : status == ExitStatus::kDesync   ? 1
-                                             : 0;
+    return status == ExitStatus::kCannotRun    ? 4
+           : status == ExitStatus::kBadInput   ? 3
+           : status == ExitStatus::kDesync     ? 2
+           : status == ExitStatus::kUnverified ? 1
+                                               : 0;
   };
   for (std::size_t i = 0; i < scripts.size(); ++i) {
     const std::string& path = scripts[i];
     scriptPath = path;
     haveScript = true;
     int status = readScript() ? run(nullptr) : ExitStatus::kBadInput;
-    std::string said;
-    if (status == ExitStatus::kCannotRun) {
-      said = error;
-    } else if (status == ExitStatus::kBadInput) {
-      said = error;
-    } else if (rewriteChecks) {
-      status = rewrite(path);
-      const std::string done = rewritten ? "checks rewritten" : "checks unchanged";
-      said = status != ExitStatus::kOk ? error
-                                       : (desync.empty() ? done : done + "; they were: " + desync);
-    } else {
-      said = status == ExitStatus::kDesync ? desync : "ok";
-      if (!headerNote.empty()) {
-        said += " (" + headerNote.substr(0, headerNote.find(';')) + ")";
-      }
-    }
-    const std::string line = given[i] + ": " + said + "\n";
+    const std::string said = verdict(path, status);
+    // What a recording holds (a check's values, its version) shows as error lines do.
+    const std::string line = ErrorText::oneLine(given[i] + ": " + said);
     if (std::fwrite(line.data(), 1, line.size(), out) != line.size() || std::fflush(out) != 0) {
       error = std::string("cannot write to standard output: ") + std::strerror(errno);
       return ExitStatus::kCannotRun;
@@ -308,12 +351,35 @@ int Replay::runEach(std::FILE* out) {
   return worst;
 }
 
-int Replay::rewrite(const std::string& path) {
-  if (!RecordingCheck::rewriteFile(path, script, OSTREVANNE_VERSION, dataDigest, checked, rewritten,
-                                   error)) {
-    return ExitStatus::kCannotRun;
+std::string Replay::verdict(const std::string& path, int& status) {
+  if (status == ExitStatus::kCannotRun || status == ExitStatus::kBadInput) {
+    return error;
   }
-  return ExitStatus::kOk;
+  if (rewriteChecks) {
+    status = rewrite(path);
+    const std::string done = rewritten ? "checks rewritten" : "checks unchanged";
+    if (status != ExitStatus::kOk) {
+      return error;
+    }
+    return desync.empty() ? done : done + "; they were: " + desync;
+  }
+  // An ok is a check compared: a file without any (empty, or its #@ lines removed) proves
+  // nothing.
+  if (status == ExitStatus::kOk && compared == 0) {
+    status = ExitStatus::kUnverified;
+  }
+  std::string said = status == ExitStatus::kDesync       ? desync
+                     : status == ExitStatus::kUnverified ? "not verified: no checks"
+                                                         : "ok";
+  if (!headerNote.empty()) {
+    said += " (" + headerNote.substr(0, headerNote.find(';')) + ")";
+  }
+  return said;
+}
+
+int Replay::rewrite(const std::string& path) {
+  return RecordingCheck::rewriteFile(path, script, OSTREVANNE_VERSION, dataDigest, checked,
+                                     rewritten, error);
 }
 
 int Replay::cannotWriteTrace() {

@@ -23,7 +23,8 @@ class Replay {
       "for COUNT passes, 1 to 10000000; blank lines and lines starting with # are skipped.\n"
       "A recording's checks are verified as it runs: the first pass that differs is named\n"
       "on standard error, and the status is 3.\n"
-      "  --verify          print no trace, one line a script: ok, or where it desyncs\n"
+      "  --verify          print no trace, one line a script: ok, where it desyncs, or\n"
+      "                    not verified (status 4) when it holds no check\n"
       "  --rewrite-checks  write each recording's header and checks afresh, in place\n"
       "  --help            show this help and exit\n"
       "  --version         show the version and exit\n";
@@ -55,12 +56,17 @@ class Replay {
   bool quiet = false;      // the header's note and the desync kept, not printed
   std::string headerNote;
   std::string desync;
+  std::uint64_t compared = 0;                    // the checks the last run compared
   std::map<std::uint64_t, std::string> checked;  // the records a rewrite writes
   bool rewritten = false;                        // and whether they changed the file
   std::string error;
 
  private:
+  bool shotsOfTheirOwn();
   int cannotWriteTrace();
   int rewrite(const std::string& path);
+  // The line --verify or --rewrite-checks says of the script at PATH, whose run ended with
+  // STATUS; a rewrite, or a verify that compared nothing, makes STATUS its own.
+  std::string verdict(const std::string& path, int& status);
   void noteDesync(const std::string& line);
 };

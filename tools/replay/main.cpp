@@ -33,10 +33,14 @@ int main(int argc, char** argv) {
         replay.help ? Replay::kUsage : "ostrevanne-replay " OSTREVANNE_VERSION "\n");
     return printed ? ExitStatus::kOk : cannotRun("cannot write to standard output");
   }
-  if (replay.streams.outputClosed) {
-    return cannotRun("cannot run: standard output is closed, so the trace has nowhere to go");
-  }
   const bool each = replay.verify || replay.rewriteChecks;
+  if (replay.streams.outputClosed) {
+    return cannotRun(std::string("cannot run: standard output is closed, so ") +
+                     (!each           ? "the trace has"
+                      : replay.verify ? "the lines of --verify have"
+                                      : "the lines of --rewrite-checks have") +
+                     " nowhere to go");
+  }
   if (!each && !replay.readScript()) {
     say(replay.error);
     return ExitStatus::kBadInput;
