@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     return badInput(options.error + " (see ostrevanne --help)");
   }
   if (options.help || options.version) {
-    if (!streams.print(options.help ? Options::usage() : "ostrevanne " OSTREVANNE_VERSION "\n")) {
+    if (!streams.print(options.help
+                           ? Options::usage(XdgPaths::settingsFile(), XdgPaths::stateFile())
+                           : "ostrevanne " OSTREVANNE_VERSION "\n")) {
       std::cerr << "ostrevanne: cannot write to standard output\n";
       return ExitStatus::kCannotRun;
     }

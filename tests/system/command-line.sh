@@ -33,9 +33,22 @@ for display in "${displays[@]}"; do
   [ ! -s "$err" ] || fail "--help (DISPLAY $display) wrote to standard error: $(cat "$err")"
   head -n 1 "$out" | grep -q '^usage: ostrevanne' || fail "--help starts '$(head -n 1 "$out")'"
   for option in --record --trace --replay --fullscreen --scale --help --version; do
-    grep -qE "^ +$option( |$)" "$out" || fail "--help does not list $option:"$'\n'"$(cat "$out")"
+    grep -qE "^ +(-h, )?$option( |$)" "$out" ||
+      fail "--help does not list $option:"$'\n'"$(cat "$out")"
   done
 done
+cp "$out" "$work/help"
+
+note "-h is --help; the help names the settings and state files this run reads"
+game "$DISPLAY" -h
+[ "$status" = 0 ] && cmp -s "$out" "$work/help" || fail "-h (status $status) is not --help"
+status=0
+(cd "$work" && XDG_CONFIG_HOME=/nowhere/cfg XDG_STATE_HOME=relative HOME=/nowhere/home \
+  run_game "$GAME" --help) >"$out" 2>"$err" || status=$?
+[ "$status" = 0 ] || fail "--help with other folders: status $status; $(cat "$err")"
+grep -qxF '  settings.ini    /nowhere/cfg/ostrevanne/settings.ini' "$out" &&
+  grep -qxF '  state.ini       /nowhere/home/.local/state/ostrevanne/state.ini' "$out" ||
+  fail "--help names other files:"$'\n'"$(grep '\.ini' "$out")"
 
 note "--version: the project's version, status 0"
 version="$(sed -nE 's/^project\(Ostrevanne VERSION ([0-9.]+) .*/\1/p' "$OSTREVANNE_ROOT/CMakeLists.txt")"
@@ -71,7 +84,7 @@ note "bad options and values: one line naming it, a pointer to --help, status 2"
 # bad, since nothing is touched before all of them are read.
 bad=(
   "--bogus|\"--bogus\""
-  "-h|\"-h\""
+  "-v|\"-v\""
   "stray|\"stray\""
   "--scale 0|--scale \"0\""
   "--scale 9|--scale \"9\""
