@@ -118,9 +118,9 @@ std::string keyList(const std::vector<sf::Keyboard::Key>& keys) {
 }
 
 std::string buttonList(const std::vector<int>& buttons) {
-  std::string out = buttons.size() == 1 ? "button" : "buttons";
+  std::string out;
   for (const int button : buttons) {
-    out += " " + std::to_string(button);
+    out += (out.empty() ? "" : " ") + Gamepad::nameOf(button);
   }
   return out;
 }
@@ -222,20 +222,28 @@ void SettingsFile::apply(const std::string& path, const IniFile& file) {
       const Action& a = bindings.actions[action];
       const std::string keeps = "; " + key + " keeps " + buttonList(a.buttons);
       Request<int> request{line.number, action, {}};
-      bool good = !given.empty() && given.size() <= KeyBindings::kMaxPerAction;
+      std::string wrong;
+      if (given.empty() || given.size() > KeyBindings::kMaxPerAction) {
+        wrong = key + " takes one or two pad buttons";
+      }
       for (const std::string& word : given) {
-        const bool digits = !word.empty() && word.size() <= 2 &&
-                            word.find_first_not_of("0123456789") == std::string::npos;
-        const int button = digits ? std::stoi(word) : -1;
-        if (button < 0 || button >= static_cast<int>(sf::Joystick::ButtonCount)) {
-          good = false;
+        const int button = Gamepad::buttonNamed(word);
+        if (button < 0) {
+          wrong = "\"" + IniFile::shown(word) + "\" is not a pad button: " + key +
+                  " takes the names " + Gamepad::allNames() + ", or numbers from 0 to " +
+                  std::to_string(Gamepad::kRawCount - 1) + " for a pad SDL does not know";
+        } else if (button == Gamepad::kDpadLeft || button == Gamepad::kDpadRight ||
+                   button == Gamepad::kDpadDown) {
+          wrong = Gamepad::nameOf(button) + " cannot be bound: the D-pad walks and crouches";
         } else if (request.ids.empty() || request.ids[0] != button) {
           request.ids.push_back(button);
         }
+        if (!wrong.empty()) {
+          break;
+        }
       }
-      if (!good) {
-        report(line.number, key + " takes one or two button numbers from 0 to " +
-                                std::to_string(sf::Joystick::ButtonCount - 1) + keeps);
+      if (!wrong.empty()) {
+        report(line.number, wrong + keeps);
         continue;
       }
       padRequests.push_back(request);

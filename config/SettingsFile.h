@@ -10,7 +10,7 @@
 // The player's settings file (settings.ini under the XDG config folder), read once at
 // start and never written by the game:
 //   [keys]     an action = one or two key names          jump = S Space
-//   [pad]      an action = one or two button numbers     jump = 0
+//   [pad]      an action = one or two pad buttons        jump = south  (or a number: 0)
 //   [general]  a switch = true or false
 // A line that cannot be used is one line in `problems`, naming the file and the line, and
 // what it sets keeps its default; the rest of the file still counts. A key that another

@@ -3,6 +3,7 @@
 #include "input/Gamepad.h"
 #include "input/KeyBindings.h"
 #include "input/KeyboardLayout.h"
+#include "input/LivePads.h"
 #include "shell/KeySource.h"
 
 class GameWindow;
@@ -12,7 +13,8 @@ class GameWindow;
 // without the focus test keys typed into another program would play the game.
 class LiveKeys : public KeySource {
  public:
-  LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBindings& bindings);
+  LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBindings& bindings,
+           const LivePads& pads);
 
   KeyState read() override;
 
@@ -23,6 +25,7 @@ class LiveKeys : public KeySource {
   const GameWindow& window;
   KeyboardLayout& layout;
   const KeyBindings& bindings;          // the player's keys become the game's own here
+  const LivePads& pads;                 // polled by the loop before each pass
   std::vector<sf::Keyboard::Key> keys;  // the physical keys looked at
   Gamepad::ButtonKeys buttons;
 };

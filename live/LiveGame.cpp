@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "base/ErrorText.h"
+#include "config/XdgPaths.h"
 #include "live/Options.h"
 #include "shell/World.h"
 
@@ -53,10 +54,11 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
   bindings = settings.bindings;
   const KeyBindings::Action& pauseAction = bindings.actions[bindings.actionNamed("pause")];
   pause.keys = pauseAction.keys;
-  pause.padButton = pauseAction.buttons.empty() ? unsigned{sf::Joystick::ButtonCount}
-                                                : static_cast<unsigned>(pauseAction.buttons[0]);
+  pause.padButtons = pauseAction.buttons;
   pause.pauseOnFocusLoss = settings.pauseOnFocusLoss;
-  player.emplace(*window, *layout, bindings);
+  pads.emplace(XdgPaths::padMappingsFile());
+  pads->notice = [](const std::string& line) { std::cerr << ErrorText::line("ostrevanne", line); };
+  player.emplace(*window, *layout, bindings, *pads);
   if (script) {
     replay.emplace(*script, *player);
   }
@@ -68,7 +70,7 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
     // A pause may start after this pass, and a screenshot is of it: its frame is kept.
     // While paused, the frame shown is kept already.
     screensaver->see(event);
-    const bool pausing = pause.see(event, window->focused);
+    const bool pausing = pause.see(event);
     if ((screenshot.see(event) || pausing) && !wasPaused) {
       frame->keepFrame = true;
     }
@@ -86,8 +88,20 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
 
 const PassRecord* LiveGame::step() {
   manners->dress(*window);
+  // The pad as this pass reads it. Its pause button acts as the pause keys do in the
+  // pass's events: a pause begun here keeps this pass's frame and shows from the next.
+  const bool paused = pause.paused;
+  pads->poll();
+  if (pads->touched) {
+    screensaver->padInput();
+  }
+  for (const int button : pads->pressed) {
+    if (pause.padPress(button, window->focused) && !wasPaused) {
+      frame->keepFrame = true;
+    }
+  }
   const PassRecord* record = nullptr;
-  if (pause.paused) {
+  if (paused) {
     pauseScreen->show(*frame);
   } else if (watch && !watch->runsPass()) {
     watch->idle();

@@ -13,6 +13,7 @@
 #include "input/KeyBindings.h"
 #include "input/KeyboardLayout.h"
 #include "input/LiveKeys.h"
+#include "input/LivePads.h"
 #include "live/LiveFrame.h"
 #include "live/PauseScreen.h"
 #include "live/PauseState.h"
@@ -68,6 +69,7 @@ class LiveGame {
   std::optional<ReplayWatch> watch;  // for --replay: the watcher's keys, over the frame
   std::optional<KeyboardLayout> layout;
   KeyBindings bindings;
+  std::optional<LivePads> pads;
   std::optional<LiveKeys> player;
   std::optional<ReplayKeys> replay;
   std::unique_ptr<Shell> shell;
