@@ -74,7 +74,9 @@ void LivePads::poll() {
       pressed.push_back(b);
     }
   }
-  const auto past = [](float axis) { return axis < -Gamepad::kPastHalfWay || axis > Gamepad::kPastHalfWay; };
+  const auto past = [](float axis) {
+    return axis < -Gamepad::kPastHalfWay || axis > Gamepad::kPastHalfWay;
+  };
   touched = !pressed.empty() || past(state.x) || past(state.y);
 }
 
@@ -105,7 +107,7 @@ void LivePads::add(int deviceIndex) {
   const char* name = SDL_JoystickName(pad.joystick);
   pad.name = name && *name ? name : "a pad";
   say("pad connected: " + pad.name +
-         (pad.controller ? "" : " (SDL does not know it: its buttons go by number)"));
+      (pad.controller ? "" : " (SDL does not know it: its buttons go by number)"));
   pads.push_back(pad);
 }
 
@@ -134,7 +136,8 @@ Gamepad::State LivePads::read(const Pad& pad) {
   if (pad.controller) {
     for (int b = 0; b < Gamepad::kNamedCount && b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
       s.buttons[static_cast<std::size_t>(Gamepad::kNamed + b)] =
-          SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(b)) != 0;
+          SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(b)) !=
+          0;
     }
     s.x = axisOf(SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTX));
     s.y = axisOf(SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY));

@@ -40,7 +40,7 @@ class LivePads {
   std::function<void(const std::string&)> notice;
 
   struct Pad {
-    int id;  // SDL's instance id
+    int id;                           // SDL's instance id
     _SDL_GameController* controller;  // null for a pad SDL does not know
     _SDL_Joystick* joystick;
     std::string name;

@@ -156,7 +156,8 @@ TEST(LivePads, APadSDLDoesNotKnowGoesByNumbers) {
   VirtualPad pad("Odd Stick", SDL_JOYSTICK_TYPE_UNKNOWN);
   p.pads.poll();
   ASSERT_EQ(p.lines.size(), 1u);
-  EXPECT_EQ(p.lines[0], "pad connected: Odd Stick (SDL does not know it: its buttons go by number)");
+  EXPECT_EQ(p.lines[0],
+            "pad connected: Odd Stick (SDL does not know it: its buttons go by number)");
   pad.button(0, true);
   pad.button(5, true);
   pad.hat(SDL_HAT_RIGHT);
