@@ -41,14 +41,17 @@ cp "$out" "$work/help"
 
 note "-h is --help; the help names the settings and state files this run reads"
 game "$DISPLAY" -h
-[ "$status" = 0 ] && cmp -s "$out" "$work/help" || fail "-h (status $status) is not --help"
+if [ "$status" != 0 ] || ! cmp -s "$out" "$work/help"; then
+  fail "-h (status $status) is not --help"
+fi
 status=0
 (cd "$work" && XDG_CONFIG_HOME=/nowhere/cfg XDG_STATE_HOME=relative HOME=/nowhere/home \
   run_game "$GAME" --help) >"$out" 2>"$err" || status=$?
 [ "$status" = 0 ] || fail "--help with other folders: status $status; $(cat "$err")"
-grep -qxF '  settings.ini    /nowhere/cfg/ostrevanne/settings.ini' "$out" &&
-  grep -qxF '  state.ini       /nowhere/home/.local/state/ostrevanne/state.ini' "$out" ||
-  fail "--help names other files:"$'\n'"$(grep '\.ini' "$out")"
+for line in '  settings.ini    /nowhere/cfg/ostrevanne/settings.ini' \
+  '  state.ini       /nowhere/home/.local/state/ostrevanne/state.ini'; do
+  grep -qxF "$line" "$out" || fail "--help names other files:"$'\n'"$(grep '\.ini' "$out")"
+done
 
 note "--version: the project's version, status 0"
 version="$(sed -nE 's/^project\(Ostrevanne VERSION ([0-9.]+) .*/\1/p' "$OSTREVANNE_ROOT/CMakeLists.txt")"

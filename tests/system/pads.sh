@@ -99,8 +99,10 @@ quit_with_escape "the game with a pad"
 no_reports "$work/game.err"
 
 note "the recording holds the game's own keys, and replays as played"
-grep -qE '(^| )Return( |$)' "$recording" && grep -qE '(^| )S( |$)' "$recording" &&
-  grep -qE '(^| )A( |$)' "$recording" || fail "the recording lacks Return, S or A: $(head -c 600 "$recording")"
+for key in Return S A; do
+  grep -qE "^[0-9]+( [A-Za-z]+)* $key( |\$)" "$recording" ||
+    fail "the recording holds no $key: $(grep -v '^#' "$recording" | head -c 600)"
+done
 (cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" "$recording") >"$work/replay.trace" \
   2>"$work/replay.err" || fail "the recording does not replay: $(cat "$work/replay.err")"
 note ok
