@@ -6,6 +6,7 @@
 #include "config/XdgPaths.h"
 #include "live/Options.h"
 #include "shell/World.h"
+#include "window/SfmlMessages.h"
 
 bool LiveGame::open(const Options& options, const Script* script, const SettingsFile& settings,
                     const StateFile& state) {
@@ -13,6 +14,7 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
     error = "cannot open the game window: " + problem;
     return false;
   }
+  SfmlMessages::follow();
   // Without a sound device no audio object is made at all, and the game plays silent.
   liveMusic.emplace();
   if (liveMusic->silent()) {
