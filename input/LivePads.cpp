@@ -1,8 +1,13 @@
 #include "input/LivePads.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -18,20 +23,57 @@ LivePads::LivePads(std::string mappingsFile) : mappings(std::move(mappingsFile))
   // pads are read whatever SDL thinks, and LiveKeys applies the game window's focus.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+  // SDL's start connects to the session bus, which reading pads does not need. Without an
+  // address, libdbus would try to launch a bus of its own through X (and lose memory when
+  // it cannot); an address it cannot use keeps SDL off the bus. The game's own is put back.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string playersBus = bus ? bus : "";
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  const int status = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (bus) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", playersBus.c_str(), 1);
+  } else {
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  if (status != 0) {
     startNotes.push_back(std::string("no gamepads: ") + SDL_GetError());
     return;
   }
   started = true;
   // Before the first poll, so that the pads already plugged in meet these mappings too.
   if (!mappings.empty()) {
-    if (std::FILE* file = std::fopen(mappings.c_str(), "r")) {
-      std::fclose(file);
-      if (SDL_GameControllerAddMappingsFromFile(mappings.c_str()) < 0) {
-        startNotes.push_back(mappings + ": not read (" + SDL_GetError() + ")");
-      }
+    const std::string problem = addMappings(mappings);
+    if (!problem.empty()) {
+      startNotes.push_back(mappings + ": not read (" + problem + ")");
     }
   }
+}
+
+std::string LivePads::addMappings(const std::string& path) {
+  // Read here, not by SDL, which would take a folder's or a pipe's size for a file's.
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0) {
+    return errno == ENOENT ? "" : std::strerror(errno);
+  }
+  if (S_ISDIR(file.st_mode)) {
+    return "it is a folder";
+  }
+  if (!S_ISREG(file.st_mode)) {
+    return "it is not a regular file";
+  }
+  if (file.st_size > kMaxMappingsSize) {
+    return "it is larger than 4 MiB";
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) {
+    return "it cannot be read";
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  if (!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0) {
+    return SDL_GetError();
+  }
+  return "";
 }
 
 LivePads::~LivePads() {
@@ -46,6 +88,11 @@ LivePads::~LivePads() {
     }
   }
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  // What SDL's start opened for every subsystem (its D-Bus connection, its hints) goes only
+  // with SDL_Quit; not while another part of the program still uses SDL.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
 }
 
 void LivePads::poll() {

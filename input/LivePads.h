@@ -48,6 +48,10 @@ class LivePads {
   std::vector<Pad> pads;  // in the order they came
 
  private:
+  // A file of mappings larger than this is not read: far more than any list of pads needs.
+  static constexpr long kMaxMappingsSize = 4L << 20;
+  // Adds the mappings of the file at PATH; why not, or empty (a missing file too).
+  static std::string addMappings(const std::string& path);
   void say(const std::string& line) const;
   void add(int deviceIndex);
   void remove(int id);

@@ -49,7 +49,10 @@ SDL_VirtualJoystickDesc padOf(const char* name, SDL_JoystickType type) {
 // The GUID SDL gives a virtual pad of `name`, for a mapping line: found with SDL's
 // joystick subsystem alone, before the pads' own start reads SDL_GAMECONTROLLERCONFIG.
 std::string guidOf(const char* name) {
+  // Off the session bus, as LivePads keeps SDL (the tests have none to offer).
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
   SDL_VirtualJoystickDesc desc = padOf(name, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   char guid[64] = "";
@@ -187,9 +190,8 @@ TEST(LivePads, MappingsFromTheConfigFolder) {
   {
     Pads folder(scratch.path.string());
     folder.pads.poll();
-    ASSERT_EQ(folder.lines.size(), 1u);
-    EXPECT_EQ(folder.lines[0].rfind(scratch.path.string() + ": not read (", 0), 0u)
-        << folder.lines[0];
+    EXPECT_EQ(folder.lines,
+              std::vector<std::string>{scratch.path.string() + ": not read (it is a folder)"});
   }
   Pads p(file);
   VirtualPad pad("Filed Pad");

@@ -26,7 +26,8 @@ int ostrevanneMain(int argc, char** argv);
 
 namespace {
 
-SDL_VirtualJoystickDesc padOf(const std::string& name) {
+// NAME must outlive the pad: SDL keeps the pointer.
+SDL_VirtualJoystickDesc padOf(const char* name) {
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
@@ -35,7 +36,7 @@ SDL_VirtualJoystickDesc padOf(const std::string& name) {
   desc.nhats = 1;
   desc.vendor_id = 0x0f0f;
   desc.product_id = 0x0202;
-  desc.name = name.c_str();
+  desc.name = name;
   return desc;
 }
 
@@ -50,7 +51,7 @@ void drive(const std::string& path) {
     words >> command;
     if (command == "plug") {
       std::getline(words >> std::ws, name);
-      SDL_VirtualJoystickDesc desc = padOf(name);
+      SDL_VirtualJoystickDesc desc = padOf(name.c_str());
       const int index = SDL_JoystickAttachVirtualEx(&desc);
       pad = index < 0 ? nullptr : SDL_JoystickOpen(index);
       id = pad ? SDL_JoystickInstanceID(pad) : -1;
@@ -77,8 +78,18 @@ void drive(const std::string& path) {
 int main(int argc, char** argv) {
   // As the game's own start asks: SDL must leave the game's signals to it.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Virtual pads need SDL's joystick layer, which the game's start then shares.
-  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+  // Virtual pads need SDL's joystick layer, which the game's start then shares; kept off
+  // the session bus as the game keeps it (LivePads), and for the same reason.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string playersBus = bus ? bus : "";
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  const int status = SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  if (bus) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", playersBus.c_str(), 1);
+  } else {
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  if (status != 0) {
     std::cerr << "ostrevanne-pad-game: " << SDL_GetError() << "\n";
     return 1;
   }
