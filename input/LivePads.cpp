@@ -23,6 +23,9 @@ LivePads::LivePads(std::string mappingsFile) : mappings(std::move(mappingsFile))
   // pads are read whatever SDL thinks, and LiveKeys applies the game window's focus.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // The game's names are places (south, west). SDL would report a Nintendo pad's face
+  // buttons by their letters, whose A sits east; by place, its bottom one is south too.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   // SDL's start connects to the session bus, which reading pads does not need. Without an
   // address, libdbus would try to launch a bus of its own through X (and lose memory when
   // it cannot); an address it cannot use keeps SDL off the bus. The game's own is put back.
