@@ -2,6 +2,7 @@
 
 #include <AL/alc.h>
 
+#include "audio/SoundNoise.h"
 #include "base/DataFile.h"
 
 namespace {
@@ -18,6 +19,7 @@ bool soundDeviceAvailable() {
 }  // namespace
 
 LiveMusic::LiveMusic() {
+  SoundNoise::quiet();
   if (soundDeviceAvailable()) {
     music.emplace();
   }

@@ -121,9 +121,9 @@ std::string keyList(const std::vector<sf::Keyboard::Key>& keys) {
 }
 
 std::string buttonList(const std::vector<int>& buttons) {
-  std::string out = buttons.size() == 1 ? "button" : "buttons";
+  std::string out;
   for (const int button : buttons) {
-    out += " " + std::to_string(button);
+    out += (out.empty() ? "" : " ") + Gamepad::nameOf(button);
   }
   return out;
 }
@@ -266,25 +266,35 @@ void Reader::keysLine(const IniFile::Line& line, std::size_t action) {
 
 void Reader::padLine(const IniFile::Line& line, std::size_t action) {
   const std::string key = IniFile::shown(line.key);
+  const std::string keeps = "; " + key + " keeps " + buttonList(actions[action].buttons);
   const std::vector<std::string> given = words(line.value);
+  if (given.empty() || given.size() > KeyBindings::kMaxPerAction) {
+    report(line.number, key + " takes one or two pad buttons" + keeps);
+    return;
+  }
   Request<int> request{line.number, action, {}};
-  bool good = !given.empty() && given.size() <= KeyBindings::kMaxPerAction;
   std::string again;
   for (const std::string& word : given) {
-    int button = 0;
-    if (!WholeNumber::readInRange(word, 0, sf::Joystick::ButtonCount - 1, button)) {
-      good = false;
-    } else if (std::find(request.ids.begin(), request.ids.end(), button) != request.ids.end()) {
-      again = "\"" + IniFile::shown(word) + "\" names button " + std::to_string(button) + " again";
+    const int button = Gamepad::buttonNamed(word);
+    if (button < 0) {
+      report(line.number, "\"" + IniFile::shown(word) + "\" is not a pad button: " + key +
+                              " takes the names " + Gamepad::allNames() +
+                              ", or numbers from 0 to " + std::to_string(Gamepad::kRawCount - 1) +
+                              " for a pad SDL does not know" + keeps);
+      return;
+    }
+    if (button == Gamepad::kDpadLeft || button == Gamepad::kDpadRight ||
+        button == Gamepad::kDpadDown) {
+      report(line.number,
+             Gamepad::nameOf(button) + " cannot be bound: the D-pad walks and crouches" + keeps);
+      return;
+    }
+    if (std::find(request.ids.begin(), request.ids.end(), button) != request.ids.end()) {
+      again = "\"" + IniFile::shown(word) + "\" names " +
+              (button < Gamepad::kNamed ? "button " : "") + Gamepad::nameOf(button) + " again";
     } else {
       request.ids.push_back(button);
     }
-  }
-  if (!good) {
-    report(line.number, key + " takes one or two button numbers from 0 to " +
-                            std::to_string(sf::Joystick::ButtonCount - 1) + "; " + key + " keeps " +
-                            buttonList(actions[action].buttons));
-    return;
   }
   if (!again.empty()) {
     report(line.number, again + "; it counts once");

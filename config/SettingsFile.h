@@ -10,7 +10,7 @@
 // The player's settings file (settings.ini under the XDG config folder), read once at
 // start and never written by the game:
 //   [keys]     an action = one or two key names          jump = S Space
-//   [pad]      an action = one or two button numbers     jump = 0
+//   [pad]      an action = one or two pad buttons        jump = south  (or a number: 0)
 //   [general]  a switch = true or false
 // Names (sections, actions, settings, keys) are read in any case; numbers and switches as
 // base/WholeNumber.h and base/Switch.h read them. A line that cannot be used is one line

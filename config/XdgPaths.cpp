@@ -30,6 +30,10 @@ std::string XdgPaths::settingsFile() {
   return inBase("XDG_CONFIG_HOME", ".config", "settings.ini");
 }
 
+std::string XdgPaths::padMappingsFile() {
+  return inBase("XDG_CONFIG_HOME", ".config", "gamecontrollerdb.txt");
+}
+
 std::string XdgPaths::stateFile() {
   return inBase("XDG_STATE_HOME", ".local/state", "state.ini");
 }

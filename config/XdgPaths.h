@@ -10,6 +10,8 @@
 struct XdgPaths {
   // $XDG_CONFIG_HOME/ostrevanne/settings.ini, or ~/.config/ostrevanne/settings.ini.
   static std::string settingsFile();
+  // The player's pad mappings for SDL, beside settings.ini: gamecontrollerdb.txt.
+  static std::string padMappingsFile();
   // $XDG_STATE_HOME/ostrevanne/state.ini, or ~/.local/state/ostrevanne/state.ini.
   static std::string stateFile();
   // $XDG_CONFIG_HOME/user-dirs.dirs, or ~/.config/user-dirs.dirs: where xdg-user-dirs

@@ -23,8 +23,10 @@ class ScreensaverHold {
   ScreensaverHold(const ScreensaverHold&) = delete;
   ScreensaverHold& operator=(const ScreensaverHold&) = delete;
 
-  // Looks at one window event: keys and pad buttons, and a stick past half way, are input.
+  // Looks at one window event: a key pressed is input.
   void noteInput(const sf::Event& event);
+  // A pad's button or stick moved (LivePads::touched).
+  void padInput() { lastInput = Clock::now(); }
   // Holds or releases as the state asks; cheap when nothing changes.
   void update(bool paused, Clock::time_point now);
 

@@ -1,34 +1,61 @@
 #include "input/Gamepad.h"
 
-Gamepad::State Gamepad::readFirst() {
-  State pad;
-  for (unsigned j = 0; j < sf::Joystick::Count; ++j) {
-    if (!sf::Joystick::isConnected(j)) {
-      continue;
-    }
-    pad.connected = true;
-    const unsigned buttons = sf::Joystick::getButtonCount(j);
-    for (unsigned b = 0; b < buttons && b < sf::Joystick::ButtonCount; ++b) {
-      pad.buttons[b] = sf::Joystick::isButtonPressed(j, b);
-    }
-    const auto axis = [j](sf::Joystick::Axis a) {
-      return sf::Joystick::hasAxis(j, a) ? sf::Joystick::getAxisPosition(j, a) : 0.0f;
-    };
-    pad.x = axis(sf::Joystick::X);
-    pad.y = axis(sf::Joystick::Y);
-    pad.povX = axis(sf::Joystick::PovX);
-    pad.povY = axis(sf::Joystick::PovY);
-    break;
+#include <strings.h>
+
+#include "base/WholeNumber.h"
+
+namespace {
+
+// The named buttons, in SDL_GameControllerButton's order; the face buttons by where they
+// sit, since their letters differ from maker to maker.
+const char* const kNames[Gamepad::kNamedCount] = {
+    "south",     "east",       "west",         "north",         "back",    "guide",   "start",
+    "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup",    "dpdown",  "dpleft",
+    "dpright",   "misc1",      "paddle1",      "paddle2",       "paddle3", "paddle4", "touchpad",
+};
+
+}  // namespace
+
+int Gamepad::buttonNamed(const std::string& word) {
+  // A number, by the one reader of numbers; a word of digits out of range is no name.
+  if (int button = 0; WholeNumber::readInRange(word, 0, kRawCount - 1, button)) {
+    return button;
   }
-  return pad;
+  if (!word.empty() && word.find_first_not_of("0123456789") == std::string::npos) {
+    return -1;
+  }
+  if (word.find('\0') != std::string::npos) {
+    return -1;
+  }
+  for (int i = 0; i < kNamedCount; ++i) {
+    if (strcasecmp(word.c_str(), kNames[i]) == 0) {
+      return kNamed + i;
+    }
+  }
+  return -1;
+}
+
+std::string Gamepad::nameOf(int button) {
+  if (button >= 0 && button < kRawCount) {
+    return std::to_string(button);
+  }
+  return button >= kNamed && button < kButtonCount ? kNames[button - kNamed] : "none";
+}
+
+std::string Gamepad::allNames() {
+  std::string out;
+  for (const char* name : kNames) {
+    out += (out.empty() ? "" : ", ") + std::string(name);
+  }
+  return out;
 }
 
 Gamepad::ButtonKeys Gamepad::standardButtons() {
   ButtonKeys buttons;
   buttons.fill(sf::Keyboard::Unknown);
-  buttons[kJumpButton] = sf::Keyboard::S;
-  buttons[kThrustButton] = sf::Keyboard::A;
-  buttons[kStartButton] = sf::Keyboard::Return;
+  buttons[kSouth] = sf::Keyboard::S;
+  buttons[kWest] = sf::Keyboard::A;
+  buttons[kStart] = sf::Keyboard::Return;
   return buttons;
 }
 
@@ -37,10 +64,11 @@ KeyState Gamepad::keys(const State& pad, const ButtonKeys& buttons) {
   if (!pad.connected) {
     return keys;
   }
-  keys.set(sf::Keyboard::Left, pad.povX < -kPastHalfWay || pad.x < -kPastHalfWay);
-  keys.set(sf::Keyboard::Right, pad.povX > kPastHalfWay || pad.x > kPastHalfWay);
-  keys.set(sf::Keyboard::Down, pad.povY > kPastHalfWay || pad.y > kPastHalfWay);
-  for (unsigned b = 0; b < sf::Joystick::ButtonCount; ++b) {
+  const auto held = [&pad](int button) { return pad.buttons[static_cast<std::size_t>(button)]; };
+  keys.set(sf::Keyboard::Left, held(kDpadLeft) || pad.x < -kPastHalfWay);
+  keys.set(sf::Keyboard::Right, held(kDpadRight) || pad.x > kPastHalfWay);
+  keys.set(sf::Keyboard::Down, held(kDpadDown) || pad.y > kPastHalfWay);
+  for (std::size_t b = 0; b < buttons.size(); ++b) {
     if (pad.buttons[b] && buttons[b] != sf::Keyboard::Unknown) {
       keys.set(buttons[b]);
     }

@@ -46,11 +46,11 @@ KeyBindings::KeyBindings()
           {"left", K::Left, {K::Left}, {}},
           {"right", K::Right, {K::Right}, {}},
           {"down", K::Down, {K::Down}, {}},
-          {"jump", K::S, {K::S}, {Gamepad::kJumpButton}},
-          {"thrust", K::A, {K::A}, {Gamepad::kThrustButton}},
-          {"start", K::Return, {K::Return}, {Gamepad::kStartButton}},
+          {"jump", K::S, {K::S}, {Gamepad::kSouth}},
+          {"thrust", K::A, {K::A}, {Gamepad::kWest}},
+          {"start", K::Return, {K::Return}, {Gamepad::kStart}},
           // No game key: the pause acts between passes, on the window's own events.
-          {"pause", K::Unknown, {K::P, K::Pause}, {kPauseButton}},
+          {"pause", K::Unknown, {K::P, K::Pause}, {Gamepad::kBack}},
       } {}
 
 KeyState KeyBindings::gameKeys(const KeyState& physical) const {

@@ -17,7 +17,6 @@
 class KeyBindings {
  public:
   static constexpr std::size_t kMaxPerAction = 2;
-  static constexpr int kPauseButton = 6;  // Back, on the common layout of a standard pad
 
   struct Action {
     const char* name;           // as the settings file names it
@@ -26,7 +25,7 @@ class KeyBindings {
     std::vector<int> buttons;  // pad buttons
   };
 
-  // The defaults: every action on its game key, the pad on its standard layout.
+  // The defaults: every action on its game key, the pad by its buttons' names.
   KeyBindings();
 
   // The game keys that the physical keys and pad buttons held give.

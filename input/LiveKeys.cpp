@@ -2,17 +2,19 @@
 
 #include "window/GameWindow.h"
 
-LiveKeys::LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBindings& bindings)
+LiveKeys::LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBindings& bindings,
+                   const LivePads& pads)
     : window(window),
       layout(layout),
       bindings(bindings),
+      pads(pads),
       keys(bindings.physicalKeys()),
       buttons(bindings.padKeys()) {}
 
 KeyState LiveKeys::read() {
   // The focus rule is combine's, so that it is the one the tests check.
-  return combine(window.focused, bindings.gameKeys(taps.seenBy(layout.read(keys))),
-                 Gamepad::readFirst(), buttons);
+  return combine(window.focused, bindings.gameKeys(taps.seenBy(layout.read(keys))), pads.first(),
+                 buttons);
 }
 
 KeyState LiveKeys::combine(bool focused, const KeyState& keyboard, const Gamepad::State& pad,

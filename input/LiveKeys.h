@@ -4,6 +4,7 @@
 #include "input/KeyBindings.h"
 #include "input/KeyTaps.h"
 #include "input/KeyboardLayout.h"
+#include "input/LivePads.h"
 #include "shell/KeySource.h"
 
 class GameWindow;
@@ -15,7 +16,8 @@ class GameWindow;
 // go to `taps` on their way.
 class LiveKeys : public KeySource {
  public:
-  LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBindings& bindings);
+  LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBindings& bindings,
+           const LivePads& pads);
 
   KeyState read() override;
 
@@ -26,6 +28,7 @@ class LiveKeys : public KeySource {
   const GameWindow& window;
   KeyboardLayout& layout;
   const KeyBindings& bindings;          // the player's keys become the game's own here
+  const LivePads& pads;                 // polled by the loop before each pass
   std::vector<sf::Keyboard::Key> keys;  // the physical keys looked at
   Gamepad::ButtonKeys buttons;
   KeyTaps taps;

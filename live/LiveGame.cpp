@@ -3,9 +3,11 @@
 #include <iostream>
 
 #include "base/ErrorText.h"
+#include "config/XdgPaths.h"
 #include "live/Options.h"
 #include "live/WindowKeys.h"
 #include "shell/World.h"
+#include "window/SfmlMessages.h"
 
 bool LiveGame::open(const Options& options, const Script* script, const SettingsFile& settings,
                     const StateFile& state) {
@@ -13,6 +15,7 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
     error_ = "cannot open the game window: " + problem;
     return false;
   }
+  SfmlMessages::follow();
   openSound(state);
   if (!openWindow(options, state)) {
     error_ = "cannot open the game window";
@@ -70,10 +73,11 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   bindings = settings.bindings;
   const KeyBindings::Action& pauseAction = bindings.actions[bindings.actionNamed("pause")];
   pause.keys = pauseAction.keys;
-  pause.padButton = pauseAction.buttons.empty() ? unsigned{sf::Joystick::ButtonCount}
-                                                : static_cast<unsigned>(pauseAction.buttons[0]);
+  pause.padButtons = pauseAction.buttons;
   pause.pauseOnFocusLoss = settings.pauseOnFocusLoss;
-  liveKeys.emplace(*window, *layout, bindings);
+  pads.emplace(XdgPaths::padMappingsFile());
+  pads->notice = [](const std::string& line) { std::cerr << ErrorText::line("ostrevanne", line); };
+  liveKeys.emplace(*window, *layout, bindings, *pads);
   if (script) {
     replay.emplace(*script, *liveKeys);
   }
@@ -96,7 +100,7 @@ void LiveGame::handle(const sf::Event& event) {
   screensaver->noteInput(event);
   // A pause may start after this pass, and a screenshot is of it: its frame is kept.
   // While paused, the frame shown is kept already.
-  bool keepFrame = pause.handle(event, window->focused);
+  bool keepFrame = pause.handle(event);
   const WindowKey key = event.type == sf::Event::KeyPressed
                             ? windowKeyOf(event.key, bindings, watcher.has_value())
                             : WindowKey::None;
@@ -142,8 +146,20 @@ void LiveGame::changeVolume(sf::Keyboard::Key key) {
 
 const PassRecord* LiveGame::step() {
   hints->applyTo(*window);
+  // The pad as this pass reads it. Its pause button acts as the pause keys do in the
+  // pass's events: a pause begun here keeps this pass's frame and shows from the next.
+  const bool paused = pause.paused;
+  pads->poll();
+  if (pads->touched) {
+    screensaver->padInput();
+  }
+  for (const int button : pads->pressed) {
+    if (pause.padPress(button, window->focused) && !wasPaused) {
+      frame->keepFrame = true;
+    }
+  }
   const PassRecord* record = nullptr;
-  if (pause.paused) {
+  if (paused) {
     pauseScreen->show(*frame);
     // What was pressed while no pass ran is no pass's.
     liveKeys->taps.forget();

@@ -14,6 +14,7 @@
 #include "input/KeyBindings.h"
 #include "input/KeyboardLayout.h"
 #include "input/LiveKeys.h"
+#include "input/LivePads.h"
 #include "live/LiveFrame.h"
 #include "live/PauseScreen.h"
 #include "live/PauseState.h"
@@ -98,6 +99,7 @@ class LiveGame {
   std::optional<ReplayWatch> watcher;  // for --replay: the watcher's keys
   std::optional<KeyboardLayout> layout;
   KeyBindings bindings;
+  std::optional<LivePads> pads;
   std::optional<LiveKeys> liveKeys;
   std::optional<ReplayKeys> replay;
   std::unique_ptr<Shell> shell_;

@@ -41,7 +41,9 @@ int LiveRun::run() {
     return badInput(options.error + " (see ostrevanne --help)");
   }
   if (options.help || options.version) {
-    if (!streams.print(options.help ? Options::usage() : "ostrevanne " OSTREVANNE_VERSION "\n")) {
+    if (!streams.print(options.help
+                           ? Options::usage(XdgPaths::settingsFile(), XdgPaths::stateFile())
+                           : "ostrevanne " OSTREVANNE_VERSION "\n")) {
       std::cerr << "ostrevanne: cannot write to standard output\n";
       return ExitStatus::kCannotRun;
     }

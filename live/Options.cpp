@@ -5,7 +5,12 @@
 #include "base/ErrorText.h"
 #include "base/WholeNumber.h"
 
-std::string Options::usage() {
+std::string Options::usage(const std::string& settingsPath, const std::string& statePath) {
+  // A path this run cannot have (no HOME, no XDG variable) says why rather than nothing.
+  const auto shown = [](const std::string& path, const char* variable) {
+    return path.empty() ? "none (neither HOME nor " + std::string(variable) + " names a folder)"
+                        : path;
+  };
   return "usage: ostrevanne [OPTION]...\n"
          "Play Ostrevanne: a knight with a sword, a stone room and a hopping creature.\n"
          "\n"
@@ -18,12 +23,34 @@ std::string Options::usage() {
          "  --fullscreen    start full screen (F11 toggles it while playing)\n"
          "  --scale N       open a window of N*256 by N*240 pixels, N from 1 to 8\n"
          "                  (without it: as the last run ended, 512x480 at first)\n"
-         "  --help          show this help and exit\n"
+         "  -h, --help      show this help and exit\n"
          "  --version       show the version and exit\n"
          "\n"
-         "Paths are taken from the folder the game was started in. Keys: Return leaves the\n"
-         "title screen, Left and Right walk, S jumps, A thrusts, Down crouches, Escape quits;\n"
-         "P pauses and resumes, F12 saves a screenshot.\n";
+         "Paths are taken from the folder the game was started in.\n"
+         "\n"
+         "Keys (all but Escape, F11 and Alt+Enter can be moved in settings.ini):\n"
+         "  Return          leave the title screen\n"
+         "  Left, Right     walk and turn\n"
+         "  Down            crouch\n"
+         "  S               jump; hold it through the rise for one boost\n"
+         "  A               thrust the sword\n"
+         "  P, Pause        pause and resume\n"
+         "  M               music off and on\n"
+         "  - and =         music quieter and louder by a tenth\n"
+         "  F11, Alt+Enter  full screen on and off\n"
+         "  F12             save a screenshot\n"
+         "  Escape          quit\n"
+         "A gamepad plays too: the D-pad or left stick, south (A or Cross) jumps, west thrusts,\n"
+         "Start leaves the title screen, Back pauses.\n"
+         "\n"
+         "Files, as this run finds them:\n"
+         "  settings.ini    " +
+         shown(settingsPath, "XDG_CONFIG_HOME") +
+         "\n"
+         "  state.ini       " +
+         shown(statePath, "XDG_STATE_HOME") +
+         "\n"
+         "See man ostrevanne for every setting.\n";
 }
 
 unsigned Options::fittingScale(unsigned asked, unsigned width, unsigned height) {
@@ -78,7 +105,7 @@ bool Options::parse(int argc, char** argv) {
       }
     } else if (name == "--fullscreen") {
       fullScreen = true;
-    } else if (name == "--help") {
+    } else if (name == "--help" || name == "-h") {
       help = true;
     } else if (name == "--version") {
       version = true;

@@ -11,7 +11,8 @@ struct Options {
 
   // False, with `error` naming the option, on anything it does not know.
   bool parse(int argc, char** argv);
-  static std::string usage();
+  // The help: the options, the keys, and where this run's settings and state files are.
+  static std::string usage(const std::string& settingsPath, const std::string& statePath);
   // The largest scale from 1 to ASKED whose window (scale*256 by scale*240) fits a screen of
   // WIDTH by HEIGHT; 1 when none does.
   static unsigned fittingScale(unsigned asked, unsigned width, unsigned height);

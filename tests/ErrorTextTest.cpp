@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "base/ErrorText.h"
+#include "window/SfmlMessages.h"
 
 namespace {
 
@@ -47,6 +50,47 @@ TEST(ErrorText, LineEscapesWhatWasNotQuotedAndStaysShort) {
   EXPECT_EQ(line.rfind("ostrevanne: cannot write ppp", 0), 0u);
   EXPECT_EQ(line.substr(line.size() - 11), ": too long\n");
   EXPECT_EQ(line.find('\n'), line.size() - 1);
+}
+
+// SFML's own lines through the same rules: those that mean nothing to a player dropped,
+// the rest as one of the game's lines.
+TEST(SfmlMessages, DropsTheMeaninglessAndRulesTheRest) {
+  struct Case {
+    std::string line, said;
+  };
+  const Case cases[] = {
+      {"Setting vertical sync not supported", ""},
+      {"Warning: The created OpenGL context does not fully meet the settings that were "
+       "requested",
+       ""},
+      {"Requested: version = 1.1 ; depth bits = 0 ; stencil bits = 0 ; AA level = 0", ""},
+      {"Created: version = 4.5 ; depth bits = 24 ; stencil bits = 8 ; AA level = 0", ""},
+      {"", ""},
+      {"\r", ""},
+      {"Failed to load image \"x.png\". Reason: Unable to open file",
+       "ostrevanne: Failed to load image \"x.png\". Reason: Unable to open file\n"},
+      {"Failed to activate the window's context\r",
+       "ostrevanne: Failed to activate the window's context\n"},
+      {"a \x1b[31mred\x1b[0m word", "ostrevanne: a \\x1b[31mred\\x1b[0m word\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SfmlMessages::said(c.line), c.said) << c.line;
+  }
+}
+
+TEST(SfmlMessages, JudgesWholeLinesAsSfmlWritesThem) {
+  SfmlMessages messages;
+  messages.out = std::tmpfile();
+  ASSERT_NE(messages.out, nullptr);
+  std::ostream err(&messages);
+  err << "Setting vertical sync not supported" << std::endl;
+  err << "Failed to open " << 3 << " things" << std::flush << ", twice\n";
+  err << "an unfinished line";
+  std::rewind(messages.out);
+  char text[256] = "";
+  const std::size_t n = std::fread(text, 1, sizeof text - 1, messages.out);
+  std::fclose(messages.out);
+  EXPECT_EQ(std::string(text, n), "ostrevanne: Failed to open 3 things, twice\n");
 }
 
 }  // namespace

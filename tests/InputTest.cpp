@@ -17,6 +17,7 @@
 namespace {
 
 using K = sf::Keyboard;
+using G = Gamepad;
 
 KeyState keysIn(const std::vector<K::Key>& keys) {
   KeyState state;
@@ -40,12 +41,12 @@ TEST(Gamepad, MapsOntoTheGameKeys) {
   };
   const Case cases[] = {
       {"nothing held", [](Gamepad::State&) {}, {}},
-      {"D-pad left", [](Gamepad::State& p) { p.povX = -100; }, {K::Left}},
-      {"D-pad right", [](Gamepad::State& p) { p.povX = 100; }, {K::Right}},
-      {"D-pad down", [](Gamepad::State& p) { p.povY = 100; }, {K::Down}},
-      {"D-pad up: no key", [](Gamepad::State& p) { p.povY = -100; }, {}},
+      {"D-pad left", [](Gamepad::State& p) { p.buttons[G::kDpadLeft] = true; }, {K::Left}},
+      {"D-pad right", [](Gamepad::State& p) { p.buttons[G::kDpadRight] = true; }, {K::Right}},
+      {"D-pad down", [](Gamepad::State& p) { p.buttons[G::kDpadDown] = true; }, {K::Down}},
+      {"D-pad up: no key", [](Gamepad::State& p) { p.buttons[G::kDpadUp] = true; }, {}},
       {"D-pad down and right",
-       [](Gamepad::State& p) { p.povX = 100, p.povY = 100; },
+       [](Gamepad::State& p) { p.buttons[G::kDpadRight] = p.buttons[G::kDpadDown] = true; },
        {K::Right, K::Down}},
       {"stick left past half way", [](Gamepad::State& p) { p.x = -51; }, {K::Left}},
       {"stick right past half way", [](Gamepad::State& p) { p.x = 51; }, {K::Right}},
@@ -53,22 +54,23 @@ TEST(Gamepad, MapsOntoTheGameKeys) {
       {"stick at half way: nothing", [](Gamepad::State& p) { p.x = 50, p.y = 50; }, {}},
       {"stick just short of it", [](Gamepad::State& p) { p.x = -49.9f; }, {}},
       {"stick up: no key", [](Gamepad::State& p) { p.y = -100; }, {}},
-      {"button 0 jumps", [](Gamepad::State& p) { p.buttons[0] = true; }, {K::S}},
-      {"button 2 thrusts", [](Gamepad::State& p) { p.buttons[2] = true; }, {K::A}},
-      {"button 7 (Start) is Return", [](Gamepad::State& p) { p.buttons[7] = true; }, {K::Return}},
-      {"every other button: nothing",
+      {"south jumps", [](Gamepad::State& p) { p.buttons[G::kSouth] = true; }, {K::S}},
+      {"west thrusts", [](Gamepad::State& p) { p.buttons[G::kWest] = true; }, {K::A}},
+      {"Start is Return", [](Gamepad::State& p) { p.buttons[G::kStart] = true; }, {K::Return}},
+      // The numbers a pad gives itself mean nothing until the settings file binds them.
+      {"every other button, numbered ones too: nothing",
        [](Gamepad::State& p) {
-         for (unsigned b = 0; b < sf::Joystick::ButtonCount; ++b) {
-           p.buttons[b] = b != 0 && b != 2 && b != 7;
+         for (int b = 0; b < G::kButtonCount; ++b) {
+           p.buttons[static_cast<std::size_t>(b)] = b != G::kSouth && b != G::kWest &&
+                                                    b != G::kStart && b != G::kDpadLeft &&
+                                                    b != G::kDpadRight && b != G::kDpadDown;
          }
        },
        {}},
       {"all at once, and still no Escape",
        [](Gamepad::State& p) {
-         for (bool& b : p.buttons) {
-           b = true;
-         }
-         p.povX = -100, p.x = 100, p.povY = 100;
+         p.buttons.fill(true);
+         p.x = 100, p.y = 100;
        },
        {K::Left, K::Right, K::Down, K::S, K::A, K::Return}},
   };
@@ -84,7 +86,7 @@ TEST(Gamepad, MapsOntoTheGameKeys) {
 
 TEST(LiveKeys, KeyboardAndPadTogetherOnlyWithTheFocus) {
   Gamepad::State pad = connectedPad();
-  pad.buttons[Gamepad::kJumpButton] = true;
+  pad.buttons[Gamepad::kSouth] = true;
   const KeyState keyboard = keysOf({K::Right, K::Escape});
 
   EXPECT_EQ(LiveKeys::combine(true, keyboard, pad), keysOf({K::Right, K::Escape, K::S}));

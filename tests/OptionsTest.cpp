@@ -52,6 +52,7 @@ TEST(Options, EachOptionInBothSpellings) {
     EXPECT_TRUE(p.options.fullScreen);
   }
   EXPECT_TRUE(parse({"--help"}).options.help);
+  EXPECT_TRUE(parse({"-h"}).options.help);
   EXPECT_TRUE(parse({"--version"}).options.version);
   EXPECT_EQ(parse({"--scale", "1"}).options.scale, 1u);
   EXPECT_EQ(parse({"--scale", "8"}).options.scale, 8u);
@@ -68,7 +69,7 @@ TEST(Options, BadInputIsNamedInOneLine) {
   };
   const Case cases[] = {
       {{"--bogus"}, "unknown option \"--bogus\""},
-      {{"-h"}, "unknown option \"-h\""},
+      {{"-v"}, "unknown option \"-v\""},  // -h is the only short option
       {{"script.txt"}, "unknown option \"script.txt\""},
       {{"--scale", "0"}, "--scale \"0\" is not a whole number from 1 to 8"},
       {{"--scale", "9"}, "--scale \"9\" is not a whole number from 1 to 8"},
@@ -126,12 +127,22 @@ TEST(Options, ScaleLargerThanTheScreenTakesTheLargestThatFits) {
   }
 }
 
-TEST(Options, UsageNamesEveryOption) {
-  const std::string usage = Options::usage();
-  for (const char* option : {"--record FILE", "--trace FILE", "--replay FILE", "--fullscreen",
-                             "--scale N", "--help", "--version"}) {
-    EXPECT_NE(usage.find(option), std::string::npos) << option;
+TEST(Options, UsageNamesEveryOptionKeyAndFile) {
+  const std::string usage = Options::usage("/c/ostrevanne/settings.ini", "/s/ostrevanne/state.ini");
+  for (const char* text : {"--record FILE", "--trace FILE", "--replay FILE", "--fullscreen",
+                           "--scale N", "-h, --help", "--version", "F11, Alt+Enter", "F12", "P,",
+                           "M ", "- and =", "settings.ini    /c/ostrevanne/settings.ini\n",
+                           "state.ini       /s/ostrevanne/state.ini\n"}) {
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
   }
+  // Without a home there is no file, and the help says why instead of an empty path.
+  const std::string homeless = Options::usage("", "");
+  EXPECT_NE(homeless.find("settings.ini    none (neither HOME nor XDG_CONFIG_HOME"),
+            std::string::npos)
+      << homeless;
+  EXPECT_NE(homeless.find("state.ini       none (neither HOME nor XDG_STATE_HOME"),
+            std::string::npos)
+      << homeless;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "input/Gamepad.h"
 #include "live/PauseState.h"
 
 // What pauses the live game and what resumes it, event by event.
@@ -16,7 +17,8 @@ sf::Event key(sf::Keyboard::Key code) {
   return event;
 }
 
-sf::Event button(unsigned which) {
+// SFML's own report of a pad button: the pads are SDL's, so it must do nothing.
+sf::Event sfmlButton(unsigned which) {
   sf::Event event{};
   event.type = sf::Event::JoystickButtonPressed;
   event.joystickButton.joystickId = 0;
@@ -30,11 +32,15 @@ sf::Event focus(bool gained) {
   return event;
 }
 
-// A turn: the events of one pass, with the focus each leaves, then judgeFocus().
+// A turn: the events of one pass and the pad's buttons pressed, with the focus each
+// leaves, then judgeFocus().
 struct Turn {
   std::vector<sf::Event> events;
   bool focused;
+  std::vector<int> pad = {};
 };
+
+constexpr int kBack = Gamepad::kBack;
 
 struct PauseCase {
   const char* name;
@@ -62,10 +68,18 @@ const PauseCase pauseCases[] = {
      {false}},
     {"the pad's Back button, with the focus",
      true,
-     {{{button(6)}, true}, {{button(6)}, true}},
+     {{{}, true, {kBack}}, {{}, true, {kBack}}},
      {true, false}},
-    {"a pad's buttons without the focus count for nothing", true, {{{button(6)}, false}}, {false}},
-    {"the pad's other buttons do nothing", true, {{{button(0), button(7)}, true}}, {false}},
+    {"a pad's buttons without the focus count for nothing", true, {{{}, false, {kBack}}}, {false}},
+    {"the pad's other buttons do nothing",
+     true,
+     {{{}, true, {Gamepad::kSouth, Gamepad::kStart, 6}}},
+     {false}},
+    // SFML reads the same pad by its own numbers; were it heard, Back would pause twice.
+    {"SFML's report of a pad button does nothing",
+     true,
+     {{{sfmlButton(6), sfmlButton(0)}, true}},
+     {false}},
     {"the focus lost pauses, and the game stays paused when it comes back",
      true,
      {{{focus(false)}, false}, {{focus(true)}, true}, {{}, true}, {{key(sf::Keyboard::P)}, true}},
@@ -96,7 +110,10 @@ TEST_P(PauseCases, FollowTheEvents) {
   pause.pauseOnFocusLoss = c.pauseOnFocusLoss;
   for (std::size_t t = 0; t < c.turns.size(); ++t) {
     for (const sf::Event& event : c.turns[t].events) {
-      pause.handle(event, c.turns[t].focused);
+      pause.handle(event);
+    }
+    for (const int button : c.turns[t].pad) {
+      pause.padPress(button, c.turns[t].focused);
     }
     pause.judgeFocus(c.turns[t].focused);
     EXPECT_EQ(pause.paused, c.pausedAfter[t]) << "after turn " << t;
@@ -108,10 +125,12 @@ INSTANTIATE_TEST_SUITE_P(PauseState, PauseCases, testing::ValuesIn(pauseCases));
 TEST(PauseState, TellsWhenTheFrameIsToBeKept) {
   PauseState pause;
   // A pause may begin after this pass: its frame must be kept.
-  EXPECT_TRUE(pause.handle(key(sf::Keyboard::P), true));
-  EXPECT_TRUE(pause.handle(key(sf::Keyboard::P), true));
-  EXPECT_TRUE(pause.handle(focus(false), false));
-  EXPECT_FALSE(pause.handle(key(sf::Keyboard::Left), false));
+  EXPECT_TRUE(pause.handle(key(sf::Keyboard::P)));
+  EXPECT_TRUE(pause.handle(key(sf::Keyboard::P)));
+  EXPECT_TRUE(pause.handle(focus(false)));
+  EXPECT_FALSE(pause.handle(key(sf::Keyboard::Left)));
+  EXPECT_TRUE(pause.padPress(kBack, true));
+  EXPECT_FALSE(pause.padPress(Gamepad::kSouth, true));
 }
 
 }  // namespace

@@ -285,6 +285,9 @@ TEST(SettingsFile, NoActionEverEndsWithoutAKey) {
 }
 
 TEST(SettingsFile, PadButtons) {
+  using G = Gamepad;
+  constexpr int kSouth = G::kSouth, kEast = G::kEast, kWest = G::kWest, kNorth = G::kNorth,
+                kStart = G::kStart;
   struct Case {
     const char* name;
     const char* text;
@@ -292,13 +295,38 @@ TEST(SettingsFile, PadButtons) {
     std::size_t problems;
   };
   const Case cases[] = {
-      {"the defaults", "", {0}, {2}, {7}, 0},
-      {"moved", "[pad]\njump = 1\nthrust = 3 4\nstart = 9\n", {1}, {3, 4}, {9}, 0},
-      {"swapped", "[pad]\njump = 2\nthrust = 0\n", {2}, {0}, {7}, 0},
-      {"a button bound twice", "[pad]\njump = 5\nthrust = 5\n", {5}, {2}, {7}, 1},
-      {"past the last button", "[pad]\njump = 32\n", {0}, {2}, {7}, 1},
-      {"not a number", "[pad]\njump = x\nthrust = -1\nstart = 1.5\n", {0}, {2}, {7}, 3},
-      {"the axes stay as they are", "[pad]\nleft = 4\n", {0}, {2}, {7}, 1},
+      {"the defaults", "", {kSouth}, {kWest}, {kStart}, 0},
+      {"by name, any case",
+       "[pad]\njump = East\nthrust = north leftshoulder\n",
+       {kEast},
+       {kNorth, G::kNamed + 9},
+       {kStart},
+       0},
+      {"by number, for a pad SDL does not know",
+       "[pad]\njump = 1\nthrust = 3 4\nstart = 9\n",
+       {1},
+       {3, 4},
+       {9},
+       0},
+      {"names and numbers together", "[pad]\njump = 0 south\n", {0, kSouth}, {kWest}, {kStart}, 0},
+      {"swapped", "[pad]\njump = west\nthrust = south\n", {kWest}, {kSouth}, {kStart}, 0},
+      {"up on the D-pad jumps", "[pad]\njump = dpup\n", {G::kDpadUp}, {kWest}, {kStart}, 0},
+      {"the D-pad's other ways walk and crouch",
+       "[pad]\njump = dpleft\nthrust = dpdown\n",
+       {kSouth},
+       {kWest},
+       {kStart},
+       2},
+      {"a button bound twice", "[pad]\njump = 5\nthrust = 5\n", {5}, {kWest}, {kStart}, 1},
+      {"a name bound twice", "[pad]\njump = west\n", {kSouth}, {kWest}, {kStart}, 1},
+      {"past the last number", "[pad]\njump = 32\n", {kSouth}, {kWest}, {kStart}, 1},
+      {"neither a name nor a number",
+       "[pad]\njump = x\nthrust = -1\nstart = 1.5\n",
+       {kSouth},
+       {kWest},
+       {kStart},
+       3},
+      {"the axes stay as they are", "[pad]\nleft = 4\n", {kSouth}, {kWest}, {kStart}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,8 +368,8 @@ TEST(KeyBindings, ThePlayersKeysBecomeTheGamesOwn) {
   }
   const Gamepad::ButtonKeys buttons = s.bindings.padKeys();
   EXPECT_EQ(buttons[4], K::S);
-  EXPECT_EQ(buttons[0], K::Unknown);
-  EXPECT_EQ(buttons[2], K::A);
+  EXPECT_EQ(buttons[Gamepad::kSouth], K::Unknown);
+  EXPECT_EQ(buttons[Gamepad::kWest], K::A);
   EXPECT_TRUE(s.bindings.binds(K::LControl));
   EXPECT_FALSE(s.bindings.binds(K::A));
   // The defaults read exactly the game's keys, as before there were settings.

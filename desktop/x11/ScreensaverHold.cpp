@@ -3,10 +3,6 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
-#include <cmath>
-
-#include "input/Gamepad.h"
-
 ScreensaverHold::ScreensaverHold(_XDisplay* display) : display(display) {
   int event = 0;
   int error = 0;
@@ -18,11 +14,8 @@ ScreensaverHold::~ScreensaverHold() {
 }
 
 void ScreensaverHold::noteInput(const sf::Event& event) {
-  const bool input = event.type == sf::Event::KeyPressed ||
-                     event.type == sf::Event::JoystickButtonPressed ||
-                     (event.type == sf::Event::JoystickMoved &&
-                      std::fabs(event.joystickMove.position) > Gamepad::kPastHalfWay);
-  if (input) {
+  // SFML's pad events are not looked at: the pads are SDL's (LivePads).
+  if (event.type == sf::Event::KeyPressed) {
     lastInput = Clock::now();
   }
 }

@@ -33,8 +33,24 @@ for display in "${displays[@]}"; do
   [ ! -s "$err" ] || fail "--help (DISPLAY $display) wrote to standard error: $(cat "$err")"
   head -n 1 "$out" | grep -q '^usage: ostrevanne' || fail "--help starts '$(head -n 1 "$out")'"
   for option in --record --trace --replay --fullscreen --scale --help --version; do
-    grep -qE "^ +$option( |$)" "$out" || fail "--help does not list $option:"$'\n'"$(cat "$out")"
+    grep -qE "^ +(-h, )?$option( |$)" "$out" ||
+      fail "--help does not list $option:"$'\n'"$(cat "$out")"
   done
+done
+cp "$out" "$work/help"
+
+note "-h is --help; the help names the settings and state files this run reads"
+game "$DISPLAY" -h
+if [ "$status" != 0 ] || ! cmp -s "$out" "$work/help"; then
+  fail "-h (status $status) is not --help"
+fi
+status=0
+(cd "$work" && XDG_CONFIG_HOME=/nowhere/cfg XDG_STATE_HOME=relative HOME=/nowhere/home \
+  run_game "$GAME" --help) >"$out" 2>"$err" || status=$?
+[ "$status" = 0 ] || fail "--help with other folders: status $status; $(cat "$err")"
+for line in '  settings.ini    /nowhere/cfg/ostrevanne/settings.ini' \
+  '  state.ini       /nowhere/home/.local/state/ostrevanne/state.ini'; do
+  grep -qxF "$line" "$out" || fail "--help names other files:"$'\n'"$(grep '\.ini' "$out")"
 done
 
 note "--version: the project's version, status 0"
@@ -71,7 +87,7 @@ note "bad options and values: one line naming it, a pointer to --help, status 2"
 # bad, since nothing is touched before all of them are read.
 bad=(
   "--bogus|\"--bogus\""
-  "-h|\"-h\""
+  "-v|\"-v\""
   "stray|\"stray\""
   "--scale 0|--scale \"0\""
   "--scale 9|--scale \"9\""

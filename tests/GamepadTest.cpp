@@ -1,0 +1,237 @@
+// The pads through SDL's game controller layer, with SDL's virtual pads: they go through
+// SDL's real mapping layer, so a mapping given by SDL_GAMECONTROLLERCONFIG or by a
+// gamecontrollerdb.txt decides which named button a numbered one is, as on a real pad.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ReplayRun.h"
+#include "input/Gamepad.h"
+#include "input/LivePads.h"
+
+namespace {
+
+using K = sf::Keyboard;
+using G = Gamepad;
+
+// A pad numbered as hid-playstation numbers a PlayStation pad (Cross 0, Circle 1,
+// Triangle 2, Square 3, Share 8, Options 9), where the old fixed numbers put the thrust on
+// the top button and Start nowhere.
+const char* const kPlayStationMapping =
+    "a:b0,b:b1,y:b2,x:b3,back:b8,start:b9,leftx:a0,lefty:a1,dpup:h0.1,dpright:h0.2,"
+    "dpdown:h0.4,dpleft:h0.8,platform:Linux,";
+
+KeyState keysIn(const std::vector<K::Key>& keys) {
+  KeyState state;
+  for (const K::Key key : keys) {
+    state.set(key);
+  }
+  return state;
+}
+
+SDL_VirtualJoystickDesc padOf(const char* name, SDL_JoystickType type) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = static_cast<Uint16>(type);
+  desc.naxes = 2;
+  desc.nbuttons = 12;
+  desc.nhats = 1;
+  desc.vendor_id = 0x0f0f;
+  desc.product_id = 0x0101;
+  desc.name = name;
+  return desc;
+}
+
+// The GUID SDL gives a virtual pad of `name`, for a mapping line: found with SDL's
+// joystick subsystem alone, before the pads' own start reads SDL_GAMECONTROLLERCONFIG.
+std::string guidOf(const char* name) {
+  // Off the session bus, as LivePads keeps SDL (the tests have none to offer).
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  SDL_VirtualJoystickDesc desc = padOf(name, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  char guid[64] = "";
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  return guid;
+}
+
+std::string mappingLine(const char* name) {
+  return guidOf(name) + "," + name + "," + kPlayStationMapping;
+}
+
+// A virtual pad plugged in while the pads run, and its buttons as a test presses them.
+class VirtualPad {
+ public:
+  VirtualPad(const char* name, SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
+    SDL_VirtualJoystickDesc desc = padOf(name, type);
+    index = SDL_JoystickAttachVirtualEx(&desc);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    joystick = SDL_JoystickOpen(index);
+    EXPECT_NE(joystick, nullptr) << SDL_GetError();
+    id = SDL_JoystickInstanceID(joystick);
+  }
+  ~VirtualPad() { unplug(); }
+
+  void button(int b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0); }
+  void axis(int a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, a, value); }
+  void hat(Uint8 value) { SDL_JoystickSetVirtualHat(joystick, 0, value); }
+  void release() {
+    for (int b = 0; b < 12; ++b) {
+      button(b, false);
+    }
+    axis(0, 0);
+    axis(1, 0);
+    hat(SDL_HAT_CENTERED);
+  }
+  void unplug() {
+    if (joystick) {
+      SDL_JoystickClose(joystick);
+      joystick = nullptr;
+      // Detached by its index among the devices now, which others' coming may have moved.
+      for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+          SDL_JoystickDetachVirtual(i);
+        }
+      }
+    }
+  }
+
+ private:
+  int index = -1;
+  SDL_Joystick* joystick = nullptr;
+  SDL_JoystickID id = -1;
+};
+
+// LivePads with its lines kept.
+struct Pads {
+  explicit Pads(const std::string& mappings = "") : pads(mappings) {
+    pads.notice = [this](const std::string& line) { lines.push_back(line); };
+  }
+  KeyState keys() const { return Gamepad::keys(pads.first()); }
+
+  LivePads pads;
+  std::vector<std::string> lines;
+};
+
+struct GamepadCase {
+  const char* name;
+  void (*press)(VirtualPad&);
+  std::vector<K::Key> keys;
+};
+
+TEST(LivePads, AMappedPadPlaysByItsButtonsNames) {
+  setenv("SDL_GAMECONTROLLERCONFIG", mappingLine("Numbered Pad").c_str(), 1);
+  Pads p;
+  VirtualPad pad("Numbered Pad");
+  p.pads.poll();
+  ASSERT_TRUE(p.pads.first().connected);
+  EXPECT_EQ(p.lines, std::vector<std::string>{"pad connected: Numbered Pad"});
+
+  const GamepadCase cases[] = {
+      {"nothing", [](VirtualPad&) {}, {}},
+      {"Cross (0) is south: jump", [](VirtualPad& v) { v.button(0, true); }, {K::S}},
+      {"Square (3) is west: thrust", [](VirtualPad& v) { v.button(3, true); }, {K::A}},
+      {"Triangle (2), where the thrust was: nothing", [](VirtualPad& v) { v.button(2, true); }, {}},
+      {"Options (9) is Start: Return", [](VirtualPad& v) { v.button(9, true); }, {K::Return}},
+      {"the hat is the D-pad", [](VirtualPad& v) { v.hat(SDL_HAT_LEFTDOWN); }, {K::Left, K::Down}},
+      {"the stick past half way", [](VirtualPad& v) { v.axis(0, 20000); }, {K::Right}},
+      {"the stick short of it", [](VirtualPad& v) { v.axis(0, -16000); }, {}},
+  };
+  for (const GamepadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pad.release();
+    c.press(pad);
+    p.pads.poll();
+    EXPECT_EQ(p.keys(), keysIn(c.keys));
+  }
+}
+
+TEST(LivePads, APadSDLDoesNotKnowGoesByNumbers) {
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  Pads p;
+  VirtualPad pad("Odd Stick", SDL_JOYSTICK_TYPE_UNKNOWN);
+  p.pads.poll();
+  ASSERT_EQ(p.lines.size(), 1u);
+  EXPECT_EQ(p.lines[0],
+            "pad connected: Odd Stick (SDL does not know it: its buttons go by number)");
+  pad.button(0, true);
+  pad.button(5, true);
+  pad.hat(SDL_HAT_RIGHT);
+  p.pads.poll();
+  const Gamepad::State& s = p.pads.first();
+  EXPECT_TRUE(s.buttons[0] && s.buttons[5] && !s.buttons[1]);
+  EXPECT_FALSE(s.buttons[G::kSouth]) << "no names without a mapping";
+  // The first hat still walks; numbered buttons act once bound.
+  EXPECT_EQ(p.keys(), keysIn({K::Right}));
+  G::ButtonKeys bound = G::standardButtons();
+  bound[5] = K::A;
+  EXPECT_EQ(Gamepad::keys(s, bound), keysIn({K::Right, K::A}));
+}
+
+TEST(LivePads, MappingsFromTheConfigFolder) {
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  const std::string line = mappingLine("Filed Pad");
+  const ScratchDir scratch;
+  const std::string file = (scratch.path / "gamecontrollerdb.txt").string();
+  writeFile(file, "# the player's own pads\n" + line + "\n");
+  {
+    // A missing file is no mapping and no complaint; one that cannot be read is a line.
+    Pads none((scratch.path / "missing.txt").string());
+    none.pads.poll();
+    EXPECT_TRUE(none.lines.empty()) << none.lines[0];
+  }
+  {
+    Pads folder(scratch.path.string());
+    folder.pads.poll();
+    EXPECT_EQ(folder.lines,
+              std::vector<std::string>{scratch.path.string() + ": not read (it is a folder)"});
+  }
+  Pads p(file);
+  VirtualPad pad("Filed Pad");
+  pad.button(3, true);  // Square, west by the file's mapping
+  p.pads.poll();
+  EXPECT_EQ(p.lines, std::vector<std::string>{"pad connected: Filed Pad"});
+  EXPECT_EQ(p.keys(), keysIn({K::A}));
+}
+
+TEST(LivePads, PlugAndUnplugWhilePlaying) {
+  setenv("SDL_GAMECONTROLLERCONFIG", (mappingLine("One") + "\n" + mappingLine("Two")).c_str(), 1);
+  Pads p;
+  p.pads.poll();
+  EXPECT_FALSE(p.pads.first().connected);
+  EXPECT_TRUE(p.lines.empty());
+
+  VirtualPad one("One");
+  VirtualPad two("Two");
+  one.button(0, true);
+  two.button(3, true);
+  p.pads.poll();
+  EXPECT_EQ(p.lines, (std::vector<std::string>{"pad connected: One", "pad connected: Two"}));
+  // The first to come plays; the pressed buttons are those just pressed, once.
+  EXPECT_EQ(p.keys(), keysIn({K::S}));
+  // Cross is both its number and its name: either may be bound.
+  EXPECT_EQ(p.pads.pressed, (std::vector<int>{0, G::kSouth}));
+  EXPECT_TRUE(p.pads.touched);
+  p.pads.poll();
+  EXPECT_TRUE(p.pads.pressed.empty()) << "held, not pressed again";
+  EXPECT_FALSE(p.pads.touched);
+
+  one.unplug();
+  p.pads.poll();
+  EXPECT_EQ(p.lines.back(), "pad gone: One");
+  EXPECT_EQ(p.keys(), keysIn({K::A})) << "the second pad plays on";
+  two.unplug();
+  p.pads.poll();
+  EXPECT_EQ(p.lines.back(), "pad gone: Two");
+  EXPECT_FALSE(p.pads.first().connected);
+  EXPECT_EQ(p.keys(), KeyState()) << "nothing held once every pad is gone";
+}
+
+}  // namespace
