@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -81,4 +82,44 @@ const char* programShortName() {
     return path;
   }();
   return name.c_str();
+}
+
+int mkdir(const char* path, int) {
+  if (_mkdir(path) == 0) {
+    return 0;
+  }
+  const int cause = errno;
+  struct stat info {};
+  errno = stat(path, &info) == 0 && S_ISDIR(info.st_mode) ? EEXIST : cause;
+  return -1;
+}
+
+int mkostemp(char* name, int flags) {
+  static std::atomic<unsigned> counter{0};
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t length = std::strlen(name);
+  if (length < 6 || std::strcmp(name + length - 6, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    unsigned bits = GetCurrentProcessId() * 2654435761u + GetTickCount() + counter++ * 40503u;
+    for (std::size_t i = length - 6; i < length; ++i) {
+      name[i] = kLetters[bits % 36];
+      bits = bits / 36 + 7919u * static_cast<unsigned>(i);
+    }
+    const int fd = _open(name, _O_RDWR | _O_CREAT | _O_EXCL | flags, _S_IREAD | _S_IWRITE);
+    if (fd >= 0 || errno != EEXIST) {
+      return fd;
+    }
+  }
+  return -1;
+}
+
+int replacingRename(const char* from, const char* to) {
+  if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return 0;
+  }
+  errno = GetLastError() == ERROR_ACCESS_DENIED ? EACCES : EIO;
+  return -1;
 }

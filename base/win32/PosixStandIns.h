@@ -4,11 +4,16 @@
 // calls. The Windows build puts this file before every other (base/CMakeLists.txt), so that
 // no shared file needs a line for Windows.
 
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 
 // Files are opened as bytes, never as text with \r\n, and are not inherited.
 #define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
@@ -34,3 +39,29 @@ ssize_t pwrite(int fd, const void* data, size_t size, off_t offset);
 // The program's name without its folder or ".exe", as GNU's C library has it.
 const char* programShortName();
 #define program_invocation_short_name programShortName()
+
+// A folder's permissions are Windows' own; an existing folder is EEXIST, a drive too.
+int mkdir(const char* path, int mode);
+
+// A new file of a unique name made from TEMPLATE's last six X, open for reading and writing.
+int mkostemp(char* name, int flags);
+
+inline int fsync(int fd) {
+  return _commit(fd);
+}
+
+inline std::tm* localtime_r(const std::time_t* when, std::tm* out) {
+  return localtime_s(out, when) == 0 ? out : nullptr;
+}
+
+inline std::tm* gmtime_r(const std::time_t* when, std::tm* out) {
+  return gmtime_s(out, when) == 0 ? out : nullptr;
+}
+
+// rename() that replaces the file at TO, as POSIX's does and Windows' does not. (Standard
+// headers that name a rename of their own, <filesystem>'s, come before the name is taken.)
+int replacingRename(const char* from, const char* to);
+namespace std {
+using ::replacingRename;
+}
+#define rename replacingRename

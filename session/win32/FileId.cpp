@@ -25,9 +25,9 @@ std::optional<FileId> FileId::of(int fd) {
 
 std::optional<FileId> FileId::at(const std::string& path) {
   // Asking for no access opens even a file that is open elsewhere; a link is not followed.
-  HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE handle = CreateFileA(
+      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   const std::optional<FileId> id = ofHandle(handle);
   if (handle != INVALID_HANDLE_VALUE) {
     CloseHandle(handle);
