@@ -127,7 +127,9 @@ void GameWindow::take(const sf::Event& event) {
       if (focused) {
         pressed.push_back(event.key.code);
       }
-      if (event.key.code == sf::Keyboard::F11) {
+      // Alt+Return too, the habit of Windows players.
+      if (event.key.code == sf::Keyboard::F11 ||
+          (event.key.code == sf::Keyboard::Return && event.key.alt)) {
         ++pendingToggles;
       }
       break;

@@ -24,8 +24,8 @@ struct _XDisplay;
 //
 // display() also waits for the pass's deadline (FramePacer), in place of the window's own
 // frame-rate limit, whose sleeps overshoot and run the game slow. The window tracks its
-// focus, and F11 toggles full screen; no other event acts here. The keys pressed while it
-// has the focus are kept in `pressed` for the caller (the volume keys).
+// focus, and F11 (or Alt+Return) toggles full screen; no other event acts here. The keys pressed
+// while it has the focus are kept in `pressed` for the caller (the volume keys).
 class GameWindow : public FrameTarget, public sf::RenderWindow {
  public:
   // Where the world's picture goes in a window of `size`: its top-left corner and scale.
