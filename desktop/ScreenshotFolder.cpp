@@ -1,11 +1,11 @@
-#include "desktop/Screenshot.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "desktop/Screenshot.h"
 
 // Where the screenshots go on a freedesktop system: the XDG pictures folder.
 

@@ -1,9 +1,9 @@
-#include "desktop/Screenshot.h"
-
 #include <shlobj.h>
 #include <windows.h>
 
 #include <string>
+
+#include "desktop/Screenshot.h"
 
 // Where the screenshots go on Windows: the player's Pictures known folder.
 std::string Screenshot::folder() {
