@@ -17,8 +17,8 @@ bool closed(FILE* stream) {
 
 StandardStreams StandardStreams::open() {
   // The game has no console of its own (started from Explorer, it opens none): started
-  // from one, it writes to that one.
-  if ((closed(stdout) || closed(stderr)) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+  // from one, it joins that one, for its Ctrl+C and for the streams it was not given.
+  if (AttachConsole(ATTACH_PARENT_PROCESS)) {
     if (closed(stdout)) {
       std::freopen("CONOUT$", "w", stdout);
     }
