@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows replay tool plays pass for pass as the Linux one: every test script and
-# recorded session replayed by both, their traces and two frames each compared byte for
-# byte, and the recordings verified under wine.
+# The Windows replay tool plays pass for pass as the Linux one: every test script, recorded
+# session and script of docs/ replayed by both, their traces and two frames each compared
+# byte for byte, and the recordings verified under wine.
 #   tests/windows/traces.sh WINDOWS_FOLDER LINUX_REPLAY
 # WINDOWS_FOLDER holds ostrevanne-replay.exe and its data (the unzipped zip). Run it under
 # an X server, with WINEPREFIX naming a prefix made ready (scripts/windows --check does both).
