@@ -5,10 +5,8 @@
 
 #include <SFML/System/Err.hpp>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -85,6 +83,14 @@ void Screenshot::take(const sf::Image& picture) {
   const unsigned presses = wanted;
   wanted = 0;
   for (unsigned n = 0; n < presses; ++n) {
-    std::cerr << save(picture, folder(), std::time(nullptr)) << "\n";
+    std::string note;
+    const std::string dir = folder(note);
+    std::string line = dir.empty() ? "ostrevanne: cannot save a screenshot: neither HOME nor "
+                                     "XDG_PICTURES_DIR names an absolute folder"
+                                   : save(picture, dir, std::time(nullptr));
+    if (!note.empty()) {
+      line += "; " + note;
+    }
+    std::cerr << line << "\n";
   }
 }

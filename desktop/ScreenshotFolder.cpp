@@ -1,34 +1,10 @@
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "config/PlayerFile.h"
+#include "config/XdgPaths.h"
 #include "desktop/Screenshot.h"
 
 // Where the screenshots go on a freedesktop system: the XDG pictures folder.
-
-namespace {
-
-std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) {
-    return home;
-  }
-  const passwd* entry = getpwuid(getuid());
-  return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
-std::string configFolder(const std::string& home) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config == '/') {
-    return config;
-  }
-  return home + "/.config";
-}
-
-}  // namespace
 
 std::string Screenshot::picturesIn(const std::string& userDirs, const std::string& home) {
   // Lines of XDG_NAME_DIR="$HOME/path" or XDG_NAME_DIR="/path"; # starts a comment.
@@ -51,7 +27,9 @@ std::string Screenshot::picturesIn(const std::string& userDirs, const std::strin
     }
     value = value.substr(1, value.size() - 2);
     if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
-      found = home + value.substr(5);
+      if (!home.empty()) {
+        found = home + value.substr(5);
+      }
     } else if (!value.empty() && value.front() == '/') {
       found = value;
     }
@@ -59,17 +37,19 @@ std::string Screenshot::picturesIn(const std::string& userDirs, const std::strin
   return found;
 }
 
-std::string Screenshot::folder() {
-  const std::string home = homeFolder();
-  std::ifstream file(configFolder(home) + "/user-dirs.dirs");
+std::string Screenshot::folder(std::string& note) {
+  const std::string home = XdgPaths::home();
   std::string pictures;
-  if (file) {
-    std::ostringstream text;
-    text << file.rdbuf();
-    pictures = picturesIn(text.str(), home);
+  if (const std::string userDirs = XdgPaths::userDirsFile(); !userDirs.empty()) {
+    PlayerFile file;
+    if (file.read(userDirs)) {
+      pictures = picturesIn(file.text, home);
+    } else {
+      note = userDirs + " cannot be read (" + file.error + ")";
+    }
   }
-  if (pictures.empty()) {
+  if (pictures.empty() && !home.empty()) {
     pictures = home + "/Pictures";
   }
-  return pictures + "/Ostrevanne";
+  return pictures.empty() ? "" : pictures + "/Ostrevanne";
 }

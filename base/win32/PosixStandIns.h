@@ -19,6 +19,8 @@
 #define O_CLOEXEC (_O_NOINHERIT | _O_BINARY)
 // Windows' open() does not wait on a FIFO, so there is nothing to stop waiting for.
 #define O_NONBLOCK 0
+// Nor has it a controlling terminal to take.
+#define O_NOCTTY 0
 
 // Windows has no sockets among its files.
 #define S_ISSOCK(mode) false

@@ -6,7 +6,7 @@
 #include "desktop/Screenshot.h"
 
 // Where the screenshots go on Windows: the player's Pictures known folder.
-std::string Screenshot::folder() {
+std::string Screenshot::folder(std::string&) {
   PWSTR wide = nullptr;
   std::string pictures;
   if (SHGetKnownFolderPath(FOLDERID_Pictures, 0, nullptr, &wide) == S_OK) {
