@@ -10,5 +10,6 @@ add_custom_command(OUTPUT "${_icon}"
           "${PROJECT_SOURCE_DIR}/icons/ostrevanne-256.png"
   VERBATIM)
 set(OSTREVANNE_WINDOWS_RC "${PROJECT_BINARY_DIR}/generated/ostrevanne.rc")
-file(WRITE "${OSTREVANNE_WINDOWS_RC}" "1 ICON \"${_icon}\"\n")
+# Written only when it changes, so that a configure alone rebuilds nothing.
+file(CONFIGURE OUTPUT "${OSTREVANNE_WINDOWS_RC}" CONTENT "1 ICON \"${_icon}\"\n")
 set_source_files_properties("${OSTREVANNE_WINDOWS_RC}" PROPERTIES OBJECT_DEPENDS "${_icon}")
