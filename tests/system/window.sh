@@ -226,14 +226,14 @@ windowed() {
   wait_geometry 10 512 480
   sleep 0.2
   key_up Left
+  press s
+  sleep 0.5
   # Alt+Return as F11, the Windows habit: full screen and back.
   xdotool key alt+Return
   wait_geometry 10 1280 1024
   sleep 0.2
   press F11
   wait_geometry 10 512 480
-  sleep 0.2
-  press s
   sleep 0.5
   quit
   (cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" "$work/session.txt") >"$work/replayed.jsonl" ||
