@@ -76,14 +76,14 @@ int main(int argc, char** argv) {
     shell.pass();
     run.passPresented();
     if (pass == 0) {
-      firstPresented = window.pacer.start;
+      firstPresented = window.pacing().start;
     }
   }
   keys.hold({});
 
   std::printf("keys %s\n", keys.live() ? "live" : "scripted");
   std::printf("window %ux%u\n", window.getSize().x, window.getSize().y);
-  std::printf("present %s\n", window.presenter.way());
+  std::printf("present %s\n", window.presentWay());
   std::printf("renderer %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   std::printf("stage_one_reached %d\n", shell.currentIndex == 1 ? 1 : 0);
   // Where the keys took the hero: the same for live and scripted keys when every key

@@ -143,5 +143,8 @@ std::string KeyBindings::unbindable(sf::Keyboard::Key key) {
   if (key == K::F11) {
     return "F11 always toggles full screen";
   }
+  if (key == K::F12) {
+    return "F12 always saves a screenshot";
+  }
   return "";
 }

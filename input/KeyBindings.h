@@ -11,8 +11,9 @@
 // sees its own keys (S to jump, A to thrust...): a binding turns the physical keys held into
 // those, so recordings and traces are the same whatever keys the player chose.
 //
-// Escape and F11 are never bound: Escape always quits and F11 always toggles full screen,
-// so no binding can lock the player out.
+// Escape, F11 and F12 are never bound: Escape always quits, F11 always toggles full screen
+// and F12 always saves a screenshot, so no binding can lock the player out, nor make a
+// screenshot of every jump.
 class KeyBindings {
  public:
   static constexpr std::size_t kMaxPerAction = 2;

@@ -11,8 +11,8 @@ LiveKeys::LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBi
 
 KeyState LiveKeys::read() {
   // The focus rule is combine's, so that it is the one the tests check.
-  return combine(window.focused, bindings.gameKeys(layout.read(keys)), Gamepad::readFirst(),
-                 buttons);
+  return combine(window.focused, bindings.gameKeys(taps.seenBy(layout.read(keys))),
+                 Gamepad::readFirst(), buttons);
 }
 
 KeyState LiveKeys::combine(bool focused, const KeyState& keyboard, const Gamepad::State& pad,

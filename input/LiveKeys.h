@@ -2,6 +2,7 @@
 
 #include "input/Gamepad.h"
 #include "input/KeyBindings.h"
+#include "input/KeyTaps.h"
 #include "input/KeyboardLayout.h"
 #include "shell/KeySource.h"
 
@@ -9,7 +10,9 @@ class GameWindow;
 
 // The live side of the keys: the keyboard and the first connected pad, together, and only
 // while the game's window has the focus. SFML reads the keyboard of the whole desktop, so
-// without the focus test keys typed into another program would play the game.
+// without the focus test keys typed into another program would play the game. A key pressed
+// and let go between two passes counts as held for the next (KeyTaps): the window's events
+// go to `taps` on their way.
 class LiveKeys : public KeySource {
  public:
   LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBindings& bindings);
@@ -25,4 +28,5 @@ class LiveKeys : public KeySource {
   const KeyBindings& bindings;          // the player's keys become the game's own here
   std::vector<sf::Keyboard::Key> keys;  // the physical keys looked at
   Gamepad::ButtonKeys buttons;
+  KeyTaps taps;
 };

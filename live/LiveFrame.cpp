@@ -25,7 +25,7 @@ void LiveFrame::display() {
   keepFrame = false;
   // Drawn straight into the window, the frame is in its back buffer only until it is
   // presented; drawn into the world image, it stays there until the next pass clears it.
-  if (window.direct) {
+  if (window.drawsDirect()) {
     const sf::Vector2u size = window.getSize();
     hasKept = kept.create(size.x, size.y);
     if (hasKept) {
@@ -35,7 +35,7 @@ void LiveFrame::display() {
     window.display();
   } else {
     window.display();
-    kept = window.worldImage.getTexture();
+    kept = window.worldTexture();
     hasKept = kept.getSize().x == World::kWidth;
     keptScale = 1;
   }

@@ -10,8 +10,9 @@
 class Screenshot;
 
 // The game's window as the live shell sees it: every call goes on to the GameWindow, each
-// event is shown to `onEvent` on its way (pause, screenshot and screensaver keys), and a
-// pass's frame is kept when asked, for the pause picture and for screenshots.
+// event is shown to `onEvent` on its way (the one route of the keys the live game acts on
+// between passes, whoever reads the events), and a pass's frame is kept when asked, for the
+// pause picture and for screenshots.
 class LiveFrame : public FrameTarget {
  public:
   explicit LiveFrame(GameWindow& window) : window(window) {}

@@ -4,6 +4,7 @@
 
 #include "base/ErrorText.h"
 #include "live/Options.h"
+#include "live/WindowKeys.h"
 #include "shell/World.h"
 
 bool LiveGame::open(const Options& options, const Script* script, const SettingsFile& settings,
@@ -80,23 +81,63 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   pauseScreen.emplace();
   hints.emplace(display.display);
   screensaver.emplace(display.display);
-  frame->onEvent = [this](const sf::Event& event) {
-    // A pause may start after this pass, and a screenshot is of it: its frame is kept.
-    // While paused, the frame shown is kept already.
-    screensaver->noteInput(event);
-    const bool pausing = pause.handle(event, window->focused);
-    if ((screenshot.countPress(event) || pausing) && !wasPaused) {
-      frame->keepFrame = true;
-    }
-  };
-  FrameTarget* shown = &*frame;
+  // Every event of the window, whoever reads it (a pass, the pause picture, the watcher
+  // waiting), comes to handle() on its way.
+  frame->onEvent = [this](const sf::Event& event) { handle(event); };
   if (script) {
     watcher.emplace(*window, *frame, *script);
-    shown = &*watcher;
   }
   shell_ =
-      std::make_unique<Shell>(*shown, replay ? static_cast<KeySource&>(*replay) : *liveKeys, music);
-  runner.emplace(*shell_, music, *shown);
+      std::make_unique<Shell>(*frame, replay ? static_cast<KeySource&>(*replay) : *liveKeys, music);
+  runner.emplace(*shell_, music, *frame);
+}
+
+void LiveGame::handle(const sf::Event& event) {
+  screensaver->noteInput(event);
+  // A pause may start after this pass, and a screenshot is of it: its frame is kept.
+  // While paused, the frame shown is kept already.
+  bool keepFrame = pause.handle(event, window->focused);
+  const WindowKey key = event.type == sf::Event::KeyPressed
+                            ? windowKeyOf(event.key, bindings, watcher.has_value())
+                            : WindowKey::None;
+  switch (key) {
+    case WindowKey::FullScreen:
+      toggleFullScreen();
+      break;
+    case WindowKey::Screenshot:
+      keepFrame = askScreenshot(event) || keepFrame;
+      break;
+    case WindowKey::Volume:
+      changeVolume(event.key.code);
+      break;
+    case WindowKey::Watcher:
+      watcher->steer(event.key.code);
+      break;
+    case WindowKey::None:
+      // Only a game key's press is the game's: Alt+Enter's Return is not.
+      liveKeys->taps.note(event);
+      break;
+  }
+  if (keepFrame && !wasPaused) {
+    frame->keepFrame = true;
+  }
+}
+
+void LiveGame::toggleFullScreen() {
+  window->askFullScreenToggle();
+  if (watcher) {
+    watcher->windowRemade();
+  }
+}
+
+bool LiveGame::askScreenshot(const sf::Event& event) {
+  return screenshot.countPress(event);
+}
+
+void LiveGame::changeVolume(sf::Keyboard::Key key) {
+  if (volume.press(key)) {
+    music.setVolume(volume.gain());
+  }
 }
 
 const PassRecord* LiveGame::step() {
@@ -104,8 +145,11 @@ const PassRecord* LiveGame::step() {
   const PassRecord* record = nullptr;
   if (pause.paused) {
     pauseScreen->show(*frame);
+    // What was pressed while no pass ran is no pass's.
+    liveKeys->taps.forget();
   } else if (watcher && !watcher->runsPass()) {
     watcher->idle();
+    liveKeys->taps.forget();
   } else {
     record = &runner->pass();
     if (watcher) {
@@ -121,13 +165,6 @@ const PassRecord* LiveGame::step() {
     pauseBegan_ = pause.paused;
   }
   screensaver->update(pause.paused, ScreensaverHold::Clock::now());
-  // The volume keys, unless the player gave them to an action.
-  for (const sf::Keyboard::Key key : window->pressed) {
-    if (!bindings.binds(key) && volume.press(key)) {
-      music.setVolume(volume.gain());
-    }
-  }
-  window->pressed.clear();
   return record;
 }
 

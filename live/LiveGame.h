@@ -48,8 +48,8 @@ class LiveGame {
   // Ends the game as the close button does: the next pass runs on a closed window.
   void close() { window->close(); }
   // One step of the loop: a pass, unless the game is paused (then the pause picture, and
-  // no pass: nullptr); then what the window's own keys ask between passes (pause,
-  // screenshot, volume), the window's hints and the screensaver's hold.
+  // no pass: nullptr); then what the window's own keys asked (the pause begun or ended,
+  // the screenshots), the window's hints and the screensaver's hold.
   const PassRecord* step();
   // Whether the pass just run is the script's own, to check against its recording: not
   // the one the watcher ended with Escape or the close button.
@@ -77,6 +77,17 @@ class LiveGame {
   // passes; then the shell on its seams.
   void wire(const Script* script, const SettingsFile& settings);
 
+  // The one handler of the window's events between passes: the pause, F11 and Alt+Enter,
+  // F12, the volume and the watcher's keys (WindowKeys), the screensaver's input, and the
+  // game keys' presses for the next pass (KeyTaps). A key held is one event: the window
+  // turns the desktop's auto-repeat off.
+  void handle(const sf::Event& event);
+  void toggleFullScreen();
+  // F12 pressed: true when a screenshot is asked for (taken once its frame is kept).
+  bool askScreenshot(const sf::Event& event);
+  // M, minus or equals pressed: the volume, and the music's, change.
+  void changeVolume(sf::Keyboard::Key key);
+
   // In the order they are made, and destroyed in reverse. Nothing of SFML is made before
   // the display is known to be there: SFML aborts without one.
   DisplayConnection display;
@@ -84,7 +95,7 @@ class LiveGame {
   MusicLog music;
   std::optional<GameWindow> window;
   std::optional<LiveFrame> frame;      // the window as the shell sees it
-  std::optional<ReplayWatch> watcher;  // for --replay: the watcher's keys, over the frame
+  std::optional<ReplayWatch> watcher;  // for --replay: the watcher's keys
   std::optional<KeyboardLayout> layout;
   KeyBindings bindings;
   std::optional<LiveKeys> liveKeys;

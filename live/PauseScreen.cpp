@@ -62,6 +62,6 @@ void PauseScreen::pauseChanged(bool paused, GameWindow& window, LiveMusic& music
   }
   music.release();
   // The next pass draws with the view the last one left, as if no pause had been.
-  window.setView(window.worldImage.getView());
-  window.pacer.started = false;
+  window.restoreWorldView();
+  window.restartPacing();
 }

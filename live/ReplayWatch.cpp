@@ -5,8 +5,8 @@
 #include "session/Script.h"
 #include "window/GameWindow.h"
 
-ReplayWatch::ReplayWatch(GameWindow& window, FrameTarget& next, const Script& script)
-    : window(window), next(next) {
+ReplayWatch::ReplayWatch(GameWindow& window, FrameTarget& frame, const Script& script)
+    : window(window), frame(frame) {
   for (const ScriptLine& line : script.lines) {
     passes += line.count;
   }
@@ -25,7 +25,7 @@ bool ReplayWatch::runsPass() {
 
 void ReplayWatch::idle() {
   sf::Event event;
-  while (pollEvent(event)) {
+  while (frame.pollEvent(event)) {
     // No pass runs to see these: they end the watching here.
     if (event.type == sf::Event::Closed ||
         (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
@@ -48,16 +48,13 @@ std::string ReplayWatch::title() const {
          ", " + rate + (paused ? ", paused)" : ")");
 }
 
-void ReplayWatch::steer(const sf::Event& event) {
-  if (event.type != sf::Event::KeyPressed) {
-    return;
-  }
-  switch (event.key.code) {
+void ReplayWatch::steer(sf::Keyboard::Key key) {
+  switch (key) {
     case sf::Keyboard::Space:
       paused = !paused;
       steps = 0;
       // The pacer counts afresh from the pass after the pause.
-      window.pacer.started = false;
+      window.restartPacing();
       break;
     case sf::Keyboard::Right:
       if (paused) {
@@ -66,18 +63,13 @@ void ReplayWatch::steer(const sf::Event& event) {
       break;
     case sf::Keyboard::Up:
     case sf::Keyboard::Down: {
-      const int next = speed + (event.key.code == sf::Keyboard::Up ? 1 : -1);
+      const int next = speed + (key == sf::Keyboard::Up ? 1 : -1);
       if (next >= kSlowest && next <= kFastest) {
         speed = next;
-        window.pacer.speed = speed;
-        window.pacer.started = false;
+        window.setPassRate(speed);
       }
       break;
     }
-    case sf::Keyboard::F11:
-      // A new window, with the plain title.
-      shownTitle.clear();
-      break;
     default:
       break;
   }
@@ -89,36 +81,4 @@ void ReplayWatch::retitle() {
     window.setTitle(now);
     shownTitle = now;
   }
-}
-
-bool ReplayWatch::isOpen() const {
-  return next.isOpen();
-}
-
-bool ReplayWatch::pollEvent(sf::Event& event) {
-  if (!next.pollEvent(event)) {
-    return false;
-  }
-  steer(event);
-  return true;
-}
-
-void ReplayWatch::close() {
-  next.close();
-}
-
-void ReplayWatch::clear(const sf::Color& colour) {
-  next.clear(colour);
-}
-
-sf::RenderTarget& ReplayWatch::world() {
-  return next.world();
-}
-
-void ReplayWatch::setView(const sf::View& view) {
-  next.setView(view);
-}
-
-void ReplayWatch::display() {
-  next.display();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Window/Keyboard.hpp>
 #include <cstdint>
 #include <string>
 
@@ -13,18 +14,18 @@ struct Script;
 // while paused, Up and Down double and halve the speed (1/8x to 8x). The window's title
 // says where the watching is: "Ostrevanne (replay: pass N of M, 2x)".
 //
-// It is the frame target the shell draws on, forwarding everything to the window and
-// reading each event on its way to the shell. Nothing here reaches the game: the passes
-// and their keys are the script's, whatever the speed, pauses and steps.
-class ReplayWatch : public FrameTarget {
+// Its keys come to steer() from the live game's one handler of the window's keys, once a
+// press (a key held steps once). Nothing here reaches the game: the passes and their keys
+// are the script's, whatever the speed, pauses and steps.
+class ReplayWatch {
  public:
   // The speed is 2 to the power `speed`, from kSlowest to kFastest.
   static constexpr int kSlowest = -3;
   static constexpr int kFastest = 3;
 
-  // Draws on NEXT (the window as the live shell sees it); WINDOW gets the title and the
-  // pacer's speed.
-  ReplayWatch(GameWindow& window, FrameTarget& next, const Script& script);
+  // Reads the events of FRAME (the window as the live shell sees it) while no pass runs;
+  // WINDOW gets the title and the pacer's speed.
+  ReplayWatch(GameWindow& window, FrameTarget& frame, const Script& script);
 
   // Whether the next pass is to run now: not while paused, unless a step was asked for.
   bool runsPass();
@@ -33,19 +34,15 @@ class ReplayWatch : public FrameTarget {
   void idle();
   // After each pass: the title follows it.
   void passed();
+  // A watching key pressed: Space, Right, Up or Down.
+  void steer(sf::Keyboard::Key key);
+  // The window is made again (full screen and back), with the plain title.
+  void windowRemade() { shownTitle.clear(); }
 
   std::string title() const;
 
-  bool isOpen() const override;
-  bool pollEvent(sf::Event& event) override;
-  void close() override;
-  void clear(const sf::Color& colour) override;
-  sf::RenderTarget& world() override;
-  void setView(const sf::View& view) override;
-  void display() override;
-
   GameWindow& window;
-  FrameTarget& next;
+  FrameTarget& frame;
   std::uint64_t passes = 0;  // the script's
   std::uint64_t shown = 0;   // the passes played so far
   bool paused = false;
@@ -53,7 +50,6 @@ class ReplayWatch : public FrameTarget {
   int speed = 0;
 
  private:
-  void steer(const sf::Event& event);
   void retitle();
   std::string shownTitle;
 };

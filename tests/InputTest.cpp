@@ -1,5 +1,6 @@
 // The live keys without a live keyboard: the pad's mapping onto the game keys, the focus
-// rule over keyboard and pad together, and a script played in the window.
+// rule over keyboard and pad together, a press shorter than a pass, and a script played in
+// the window.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "input/Gamepad.h"
+#include "input/KeyTaps.h"
 #include "input/LiveKeys.h"
 #include "session/ReplayKeys.h"
 #include "session/ScriptedKeys.h"
@@ -90,6 +92,59 @@ TEST(LiveKeys, KeyboardAndPadTogetherOnlyWithTheFocus) {
   EXPECT_EQ(LiveKeys::combine(true, KeyState(), pad), keysOf({K::S}));
   // Without the focus nothing counts: keys typed into another program, a pad in use there.
   EXPECT_EQ(LiveKeys::combine(false, keyboard, pad), KeyState());
+}
+
+sf::Event keyEvent(sf::Event::EventType type, K::Key code) {
+  sf::Event event{};
+  event.type = type;
+  event.key.code = code;
+  return event;
+}
+
+TEST(KeyTaps, APressBetweenTwoLooksIsHeldForTheNextPass) {
+  const sf::Event pressA = keyEvent(sf::Event::KeyPressed, K::A);
+  const sf::Event releaseA = keyEvent(sf::Event::KeyReleased, K::A);
+  // A pass: the window's events since the last look, then the keys down at this look.
+  struct Pass {
+    std::vector<sf::Event> events;
+    std::vector<K::Key> held;
+    std::vector<K::Key> seen;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Pass> passes;
+  };
+  const Case cases[] = {
+      {"a tap between two looks: held for one pass",
+       {{{pressA, releaseA}, {}, {K::A}}, {{}, {}, {}}}},
+      {"a key held over looks: as held, and gone at its release",
+       {{{pressA}, {K::A}, {K::A}}, {{}, {K::A}, {K::A}}, {{releaseA}, {}, {}}}},
+      {"a press the last look saw, its event read after it: not a second pass",
+       {{{}, {K::A}, {K::A}}, {{pressA, releaseA}, {}, {}}}},
+      {"two keys tapped at once, beside one held",
+       {{{pressA, releaseA, keyEvent(sf::Event::KeyPressed, K::Escape)},
+         {K::Left},
+         {K::A, K::Escape, K::Left}}}},
+      {"a release alone is no press", {{{releaseA}, {}, {}}}},
+  };
+  for (const Case& c : cases) {
+    KeyTaps taps;
+    for (std::size_t p = 0; p < c.passes.size(); ++p) {
+      for (const sf::Event& event : c.passes[p].events) {
+        taps.note(event);
+      }
+      EXPECT_EQ(taps.seenBy(keysIn(c.passes[p].held)), keysIn(c.passes[p].seen))
+          << c.name << ", pass " << p;
+    }
+  }
+}
+
+TEST(KeyTaps, WhatNoPassSawIsForgotten) {
+  KeyTaps taps;
+  // Tapped while paused: the pass after the pause does not see it.
+  taps.note(keyEvent(sf::Event::KeyPressed, K::Return));
+  taps.forget();
+  EXPECT_EQ(taps.seenBy(KeyState()), KeyState());
 }
 
 TEST(ReplayKeys, PlaysTheScriptPassByPassWithThePlayersEscapeOnly) {

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "shell/World.h"
-#include "window/x11/KeyboardGrab.h"
 
 namespace {
 
@@ -63,6 +62,9 @@ bool GameWindow::create(bool full) {
   if (!sf::RenderWindow::isOpen()) {
     return false;
   }
+  // Each new window starts with the desktop's auto-repeat on, which would make a key held
+  // into many presses.
+  setKeyRepeatEnabled(false);
   // The world image's draws set their GL states once per target, not per context: in the
   // new window's context they would draw nothing (the clear alone shows) until something
   // else there set them, as the window's own draws do on the GL path.
@@ -97,16 +99,27 @@ void GameWindow::layOut() {
 }
 
 bool GameWindow::pollEvent(sf::Event& event) {
-  // F11 is applied once the window's events are all read: making the window again drops
-  // whatever the old one still had queued, further F11 presses among them. An even count
-  // leaves the mode as it was; the new window's own events are read after it.
+  // A full-screen toggle is done once the window's events are all read: making the window
+  // again drops whatever the old one still had queued. First the keyboard is held on the
+  // game's own connection, so that between the old window and the new one no key is lost,
+  // and what came to the old window before the hold is read, to the caller too: a press
+  // among it may undo the toggle. An even count leaves the mode as it was.
   while (!sf::RenderWindow::pollEvent(event)) {
-    const bool toggle = pendingToggles % 2 != 0;
-    pendingToggles = 0;
-    if (!toggle || !sf::RenderWindow::isOpen()) {
-      return false;
+    const bool toggle = pendingToggles % 2 != 0 && sf::RenderWindow::isOpen();
+    if (!grab) {
+      if (!toggle) {
+        pendingToggles = 0;
+        return false;
+      }
+      grab.emplace(keyboard);
+      continue;
     }
-    remake();
+    if (toggle) {
+      toggleFullScreen();
+    }
+    // The toggles asked for while the keyboard was held count for the new window.
+    pendingToggles = grab->release();
+    grab.reset();
   }
   take(event);
   return true;
@@ -123,39 +136,9 @@ void GameWindow::take(const sf::Event& event) {
     case sf::Event::Resized:
       layOut();
       break;
-    case sf::Event::KeyPressed:
-      if (focused) {
-        pressed.push_back(event.key.code);
-      }
-      // Alt+Return too, the habit of Windows players.
-      if (event.key.code == sf::Keyboard::F11 ||
-          (event.key.code == sf::Keyboard::Return && event.key.alt)) {
-        ++pendingToggles;
-      }
-      break;
     default:
       break;
   }
-}
-
-void GameWindow::remake() {
-  // Between the old window and the new one no window of the game's can take a key: the
-  // keyboard is held on the game's own connection meanwhile, and its F11 presses count.
-  KeyboardGrab grab(keyboard);
-  // What came to the old window before the grab goes with it unless read now.
-  sf::Event event;
-  while (sf::RenderWindow::pollEvent(event)) {
-    take(event);
-    if (event.type == sf::Event::Closed) {
-      close();
-      return;
-    }
-  }
-  // Another press among them undoes the toggle that was due.
-  if (pendingToggles % 2 == 0) {
-    toggleFullScreen();
-  }
-  pendingToggles = grab.release();
 }
 
 void GameWindow::drawBars(sf::Vector2u size, const sf::FloatRect& picture) {

@@ -3,11 +3,12 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
-#include <vector>
+#include <optional>
 
 #include "shell/FrameTarget.h"
 #include "shell/World.h"
 #include "window/FramePacer.h"
+#include "window/x11/KeyboardGrab.h"
 #include "window/x11/XPresenter.h"
 
 struct _XDisplay;
@@ -24,8 +25,9 @@ struct _XDisplay;
 //
 // display() also waits for the pass's deadline (FramePacer), in place of the window's own
 // frame-rate limit, whose sleeps overshoot and run the game slow. The window tracks its
-// focus, and F11 (or Alt+Return) toggles full screen; no other event acts here. The keys pressed
-// while it has the focus are kept in `pressed` for the caller (the volume keys).
+// focus and its size; no key acts here. Its caller asks for full screen and back
+// (askFullScreenToggle), which is done once the window's events are all read. The desktop's
+// auto-repeat is off in every window it makes: a key held is one press.
 class GameWindow : public FrameTarget, public sf::RenderWindow {
  public:
   // Where the world's picture goes in a window of `size`: its top-left corner and scale.
@@ -51,26 +53,44 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   void display() override;
 
   void toggleFullScreen();
+  // Full screen, or back, once the events read so far are all read; asked twice, nothing.
+  void askFullScreenToggle() { ++pendingToggles; }
 
-  // F11 presses read and not yet applied.
-  unsigned pendingToggles = 0;
+  // The pacer counts afresh from the next pass (after a pause or a change of speed).
+  void restartPacing() { pacer.started = false; }
+  // Passes a second: FramePacer::kPassesPerSecond times 2 to the power `speed`.
+  void setPassRate(int speed) {
+    pacer.speed = speed;
+    pacer.started = false;
+  }
+  const FramePacer& pacing() const { return pacer; }
+  // The view the world was last drawn with, for the window again after something else was
+  // drawn on it in window pixels (the pause picture).
+  void restoreWorldView() { setView(worldImage.getView()); }
+  // Whether the world is drawn straight into the window (at 512x480).
+  bool drawsDirect() const { return direct; }
+  // The world as the last pass drew it, when not direct.
+  const sf::Texture& worldTexture() const { return worldImage.getTexture(); }
+  const char* presentWay() const { return presenter.way(); }
+
   // The programs' own X connection, which holds the keyboard while the window is made
   // again (KeyboardGrab); none: presses in that moment are lost.
   _XDisplay* keyboard = nullptr;
 
   bool focused = false;
-  std::vector<sf::Keyboard::Key> pressed;  // keys pressed with the focus, for the caller to take
   bool fullScreen = false;
-  bool direct = true;            // the world goes straight into the window
-  sf::Vector2u windowedSize;     // the window's size, or the one to come back to from full screen
-  sf::RenderTexture worldImage;  // the world at its own size, when not direct
-  FramePacer pacer;
-  XPresenter presenter;  // on a software renderer, shows the world through X when not direct
+  sf::Vector2u windowedSize;  // the window's size, or the one to come back to from full screen
 
  private:
   bool create(bool fullScreen);
   void take(const sf::Event& event);
-  void remake();
   void layOut();
   void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
+
+  unsigned pendingToggles = 0;       // asked for and not yet done
+  std::optional<KeyboardGrab> grab;  // held from the last events of the old window to the new
+  bool direct = true;                // the world goes straight into the window
+  sf::RenderTexture worldImage;      // the world at its own size, when not direct
+  FramePacer pacer;
+  XPresenter presenter;  // on a software renderer, shows the world through X when not direct
 };

@@ -4,6 +4,7 @@
 #     scale; no pass runs; F12 saves the frame that the replay tool's --shot of the same
 #     pass saves; Escape still quits
 #   - --replay pauses too, and F12 works there
+#   - Alt+Enter as F11: a tap goes full screen, held 2 s it comes back, once
 #   - F12 twice at once: two files, none written over; a folder named by user-dirs.dirs;
 #     an unusable folder is one line and the game plays on
 #   - the icon, the compositor bypass (full screen only) and the pointer (hidden in full
@@ -180,6 +181,31 @@ running "$work/replay.trace"
 press Escape
 wait_exit 10
 [ "$status" = 0 ] || fail "--replay ended with status $status"
+no_reports "$work/game.err"
+
+# --- Alt+Enter ---------------------------------------------------------------------------
+note "Alt+Enter as F11: a tap goes full screen; held 2 s, back once"
+start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/alt-enter.trace"
+wait_window 60
+xdotool windowfocus --sync "$win"
+sleep 1
+xdotool key alt+Return
+wait_geometry 20 1024 768
+xdotool windowfocus --sync "$win"
+# held_back: Alt+Enter held 2 s, then the window at 512x480 and the game running on.
+held_back() {
+  xdotool keydown alt+Return
+  sleep 2
+  xdotool keyup alt+Return
+  wait_geometry 20 512 480
+  running "$work/alt-enter.trace"
+}
+windows_made held_back
+[ "$made" = 1 ] || fail "Alt+Enter held 2 s made $made windows"
+xdotool windowfocus --sync "$win"
+press Escape
+wait_exit 10
+[ "$status" = 0 ] || fail "after Alt+Enter: status $status"
 no_reports "$work/game.err"
 
 # --- screenshots: names and folders --------------------------------------------------------

@@ -165,6 +165,26 @@ press() {
   xdotool keyup "$1"
 }
 
+# windows_made COMMAND...: runs COMMAND, which waits until the game has read the keys it
+# sent, and sets made to the windows the X server made meanwhile (each full-screen toggle
+# makes one).
+made=""
+windows_made() {
+  local deadline=$((SECONDS + 10)) xev
+  xev -root -event substructure -event property >"$work/xev.out" &
+  xev=$!
+  # A property set on the root window shows that xev is listening.
+  until xprop -root -f OSTREVANNE_TEST 8s -set OSTREVANNE_TEST 1 &&
+    grep -q PropertyNotify "$work/xev.out"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "xev did not start"
+    sleep 0.05
+  done
+  "$@"
+  kill "$xev"
+  wait "$xev" 2>/dev/null || true
+  made="$(grep -c '^CreateNotify' "$work/xev.out" || true)"
+}
+
 # wait_exit SECONDS: waits for the game to end; sets status.
 status=""
 wait_exit() {

@@ -301,6 +301,8 @@ fullscreen() {
 # COUNT GROUP GAP: COUNT presses of F11 in groups of GROUP, each group one xdotool call (its
 # presses a few milliseconds apart), GAP seconds between groups. Every 20 ms, some presses
 # land while the window is being made again; a pair comes before the first press is taken.
+# A press that follows a release by under 2 ms is the desktop's auto-repeat to SFML (the
+# server gives a repeat's release and press one time), so xdotool's keys go 3 ms apart.
 bursts=(
   "9 1 0.02"
   "10 2 0.3"
@@ -319,7 +321,7 @@ bursts() {
     keys=()
     for ((i = 0; i < group; ++i)); do keys+=(F11); done
     for ((i = 0; i < count; i += group)); do
-      xdotool key --delay 2 "${keys[@]}"
+      xdotool key --delay 6 "${keys[@]}"
       sleep "$gap"
     done
     full=$(((full + count) % 2))

@@ -26,10 +26,22 @@ unsigned KeyboardGrab::release() {
   // Every key event made while the keyboard was held is here after this.
   XSync(display, False);
   const unsigned f11 = XKeysymToKeycode(display, XK_F11);
+  const unsigned enter = XKeysymToKeycode(display, XK_Return);
   unsigned presses = 0;
   XEvent event;
+  XKeyEvent lastRelease{};
   while (XCheckMaskEvent(display, KeyPressMask | KeyReleaseMask, &event)) {
-    presses += event.type == KeyPress && f11 != 0 && event.xkey.keycode == f11;
+    if (event.type == KeyRelease) {
+      lastRelease = event.xkey;
+      continue;
+    }
+    // The desktop's auto-repeat sends a release and a press of the same key at one time.
+    const bool repeat =
+        lastRelease.keycode == event.xkey.keycode && lastRelease.time == event.xkey.time;
+    const unsigned code = event.xkey.keycode;
+    const bool toggles =
+        (f11 != 0 && code == f11) || (enter != 0 && code == enter && (event.xkey.state & Mod1Mask));
+    presses += toggles && !repeat;
   }
   return presses;
 }
