@@ -1,6 +1,7 @@
 #include "session/OutputFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,13 +42,14 @@ bool OutputFile::open(const std::string& name) {
     return false;
   }
   struct stat info {};
-  if (fstat(fd, &info) != 0) {
+  const std::optional<FileId> file = FileId::of(fd);
+  if (!file || fstat(fd, &info) != 0) {
     const int cause = errno;
     discard();
     errno = cause;
     return false;
   }
-  id = FileId{info.st_dev, info.st_ino};
+  id = *file;
   regular = S_ISREG(info.st_mode);
   return true;
 }
@@ -119,7 +121,7 @@ void OutputFile::discard() {
   }
   struct stat now {};
   const bool same = created && regular && lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
-                    FileId{now.st_dev, now.st_ino} == id;
+                    FileId::atLink(path) == id;
   close();
   if (same) {
     unlink(path.c_str());

@@ -205,7 +205,7 @@ windowed() {
   poll_scaled 3 2 0 0 logo
   quit
 
-  note "a session with F11 twice, recorded and traced, replays to the same trace"
+  note "a session with F11 twice and Alt+Return, recorded and traced, replays to the same trace"
   start_game "$OSTREVANNE_ROOT" "$GAME" --record "$work/session.txt" --trace "$work/live.jsonl"
   wait_window 60
   # F11 first in stage one with Right held through it, then back with Left held through it.
@@ -227,6 +227,13 @@ windowed() {
   sleep 0.2
   key_up Left
   press s
+  sleep 0.5
+  # Alt+Return as F11, the Windows habit: full screen and back.
+  xdotool key alt+Return
+  wait_geometry 10 1280 1024
+  sleep 0.2
+  press F11
+  wait_geometry 10 512 480
   sleep 0.5
   quit
   (cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" "$work/session.txt") >"$work/replayed.jsonl" ||

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/WindowHandle.hpp>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -35,7 +36,7 @@ class XPresenter {
   // Shows `world` (drawn, and its display() called) in `window` of `size` at whole `scale`
   // with its top-left corner at `left`,`top`; false when OpenGL should draw this pass.
   // Makes the window's resources again when the window or its size changed.
-  bool present(sf::RenderTexture& world, unsigned long window, sf::Vector2u size, float scale,
+  bool present(sf::RenderTexture& world, sf::WindowHandle window, sf::Vector2u size, float scale,
                sf::Vector2f origin);
   // Frees the window's resources; call before the window it draws on is closed or made
   // anew. The next present() makes them again.
@@ -52,7 +53,7 @@ class XPresenter {
   std::unique_ptr<XWindowPicture> picture;
   // The window and size last tried, and whether they could not be shown through X: not
   // tried again until either changes.
-  unsigned long window = 0;
+  sf::WindowHandle window{};
   sf::Vector2u size;
   float scale = 0.0f;
   bool refused = false;

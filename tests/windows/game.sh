@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The Windows game under wine, played with real keys: the title, Return into the room, a
+# walk, a thrust, F12 (a screenshot in the Pictures known folder), F11 into full screen and
+# back, Escape. Its recording must verify with the Linux replay tool, and its live trace
+# must be the Linux replay's trace of that recording, byte for byte.
+#   tests/windows/game.sh WINDOWS_FOLDER LINUX_REPLAY
+# Run it under an X server with WINEPREFIX naming a prefix made ready (scripts/windows
+# --check does both).
+set -euo pipefail
+windows="$1"
+linux="$2"
+work="$(mktemp -d)"
+game_pid=""
+trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+live="$work/live.trace"
+recording="$work/session.txt"
+
+fail() {
+  echo "FAIL game: $*"
+  [ ! -f "$work/game.err" ] || grep -v '^ALSA lib' "$work/game.err" | tail -n 5
+  exit 1
+}
+
+# window_of WxH: the game's window of that size, once there is one (a new one after F11).
+window_of() {
+  local deadline=$((SECONDS + 30)) id
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    for id in $(xdotool search --name '^Ostrevanne$' 2>/dev/null || true); do
+      if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$"; then
+        # Without a window manager, nothing else gives the new window the keyboard.
+        xdotool windowfocus "$id" 2>/dev/null || true
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  fail "no window of $1"
+}
+
+# until_trace SECONDS PATTERN: waits for the live trace's last record to match PATTERN.
+until_trace() {
+  local deadline=$((SECONDS + $1))
+  while ! tail -n 1 "$live" 2>/dev/null | grep -q "$2"; do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended waiting for $2"
+    [ "$SECONDS" -lt "$deadline" ] || fail "not seen in $1 s: $2"
+    sleep 0.1
+  done
+}
+
+hold() {
+  xdotool keydown "$2"
+  sleep "$1"
+  xdotool keyup "$2"
+}
+
+setxkbmap us
+screen="$(xdotool getdisplaygeometry | tr ' ' x)"
+(cd "$work" && exec wine "$windows/ostrevanne.exe" --record "$recording" --trace "$live") \
+  2>"$work/game.err" &
+game_pid=$!
+window_of 512x480 >/dev/null
+until_trace 30 '"level":0'
+hold 0.3 Return
+until_trace 20 '"level":1'
+hold 0.5 Right
+hold 0.1 a
+xdotool key F12
+sleep 0.5
+xdotool key F11
+window_of "$screen" >/dev/null
+sleep 0.5
+xdotool key F11
+window_of 512x480 >/dev/null
+hold 0.3 Escape
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+[ "$status" = 0 ] || fail "the game ended with status $status"
+passes="$(grep -c '' "$live")"
+pictures="$(find -L "$WINEPREFIX/drive_c/users" -path '*/Pictures/Ostrevanne/ostrevanne-*.png' |
+  wc -l)"
+[ "$pictures" = 1 ] || fail "$pictures screenshots in the Pictures folder, not one"
+"$linux" --verify "$recording" | grep -q ': ok$' || fail "the recording does not verify on Linux"
+"$linux" "$recording" >"$work/linux.trace"
+cmp "$live" "$work/linux.trace" || fail "the live trace is not the Linux replay's"
+echo "same: the game's live session under wine ($passes passes) and its replay on Linux"

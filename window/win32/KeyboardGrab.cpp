@@ -1,0 +1,11 @@
+#include "window/x11/KeyboardGrab.h"
+
+// On Windows the keys pressed while the game's window is made again go to the thread's
+// queue and the new window takes them: there is nothing to hold and no press to count.
+KeyboardGrab::KeyboardGrab(_XDisplay* display) : display(display) {}
+
+KeyboardGrab::~KeyboardGrab() = default;
+
+unsigned KeyboardGrab::release() {
+  return 0;
+}
