@@ -38,11 +38,21 @@ std::string modulePath() {
 }  // namespace
 
 char* realpath(const char* path, char* resolved) {
-  if (!_fullpath(resolved, path, PATH_MAX)) {
+  // Without RESOLVED, the path is in a buffer of malloc's, as POSIX has it.
+  char* full = _fullpath(resolved, path, PATH_MAX);
+  if (!full) {
     return nullptr;
   }
-  forwardSlashes(resolved);
-  return resolved;
+  forwardSlashes(full);
+  return full;
+}
+
+int fcntl(int fd, int command, int) {
+  if (command != F_DUPFD_CLOEXEC) {
+    errno = EINVAL;
+    return -1;
+  }
+  return _dup(fd);
 }
 
 ssize_t readlink(const char* path, char* buffer, size_t size) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -21,6 +22,36 @@
 #define O_NONBLOCK 0
 // Nor has it a controlling terminal to take.
 #define O_NOCTTY 0
+
+// Only F_DUPFD_CLOEXEC: a second descriptor of FD (standard output, for "-").
+#define F_DUPFD_CLOEXEC 1030
+int fcntl(int fd, int command, int lowest);
+
+// Windows keeps only a read-only mark, which a file made here has not: there is nothing to
+// set. Nor has it owners as stat() sees them (always 0), so the files' are this user's.
+inline int fchmod(int, int) {
+  return 0;
+}
+inline int geteuid() {
+  return 0;
+}
+inline int getegid() {
+  return 0;
+}
+inline int fchown(int, int, int) {
+  return 0;
+}
+
+// The environment through Windows' C library; an empty value there is no variable.
+inline int setenv(const char* name, const char* value, int overwrite) {
+  if (!overwrite && std::getenv(name)) {
+    return 0;
+  }
+  return _putenv_s(name, value) == 0 ? 0 : -1;
+}
+inline int unsetenv(const char* name) {
+  return _putenv_s(name, "") == 0 ? 0 : -1;
+}
 
 // Windows has no sockets among its files.
 #define S_ISSOCK(mode) false

@@ -28,6 +28,10 @@ std::string XdgPaths::settingsFile() {
   return inFolder("APPDATA", "settings.ini");
 }
 
+std::string XdgPaths::padMappingsFile() {
+  return inFolder("APPDATA", "gamecontrollerdb.txt");
+}
+
 std::string XdgPaths::stateFile() {
   return inFolder("LOCALAPPDATA", "state.ini");
 }
