@@ -19,6 +19,7 @@
 #                          again: each press toggles once (1280x1024)
 #   window.sh fallback     the two full-screen groups alone, for a server that lacks what
 #                          the usual way needs
+# Every game ends with no line of Xlib's on its standard error.
 #
 # PRESENT_WAY names how every window but the 512x480 one should be shown, as the game names
 # it on the window (_OSTREVANNE_PRESENT): x-shm, x-render, x-put, or gl (no name: OpenGL).
@@ -136,6 +137,11 @@ window_class() {
 quit() {
   quit_with_escape "the game"
   no_reports "$work/game.err"
+  # An extension the server lacks is asked after, not met: Xlib's libraries print a line
+  # of their own when a call needs one that is missing.
+  if grep -q '^Xlib: ' "$work/game.err"; then
+    fail "a library line on standard error: $(grep '^Xlib: ' "$work/game.err" | head -n 1)"
+  fi
 }
 
 windowed() {
