@@ -24,7 +24,7 @@ class ScreensaverHold {
   ScreensaverHold& operator=(const ScreensaverHold&) = delete;
 
   // Looks at one window event: keys and pad buttons, and a stick past half way, are input.
-  void see(const sf::Event& event);
+  void noteInput(const sf::Event& event);
   // Holds or releases as the state asks; cheap when nothing changes.
   void update(bool paused, Clock::time_point now);
 

@@ -37,7 +37,7 @@ std::string configFolder(const std::string& home) {
 
 }  // namespace
 
-bool Screenshot::see(const sf::Event& event) {
+bool Screenshot::countPress(const sf::Event& event) {
   if (event.type == sf::Event::KeyPressed && event.key.code == key) {
     ++wanted;
     return true;

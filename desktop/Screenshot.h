@@ -12,7 +12,7 @@
 class Screenshot {
  public:
   // Looks at one window event; true when it asks for a screenshot.
-  bool see(const sf::Event& event);
+  bool countPress(const sf::Event& event);
 
   // The folder: $XDG_PICTURES_DIR/Ostrevanne as xdg-user-dirs sets it in
   // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config by default), else ~/Pictures/Ostrevanne.

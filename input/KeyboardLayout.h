@@ -33,6 +33,6 @@ class KeyboardLayout {
   int placeOf(sf::Keyboard::Key key) const;
 
   _XDisplay* display;
-  KeyboardWatch watch;
+  KeyboardWatch changes;    // the layout switched since it was read
   int physicalLetters[26];  // A to Z: an X keycode, or kNoKey while SFML finds the letter
 };

@@ -11,8 +11,8 @@ bool LiveFrame::pollEvent(sf::Event& event) {
   if (!window.pollEvent(event)) {
     return false;
   }
-  if (watch) {
-    watch(event);
+  if (onEvent) {
+    onEvent(event);
   }
   return true;
 }

@@ -10,7 +10,7 @@
 class Screenshot;
 
 // The game's window as the live shell sees it: every call goes on to the GameWindow, each
-// event is shown to `watch` on its way (pause, screenshot and screensaver keys), and a
+// event is shown to `onEvent` on its way (pause, screenshot and screensaver keys), and a
 // pass's frame is kept when asked, for the pause picture and for screenshots.
 class LiveFrame : public FrameTarget {
  public:
@@ -30,7 +30,7 @@ class LiveFrame : public FrameTarget {
   void saveScreenshots(Screenshot& screenshot) const;
 
   GameWindow& window;
-  std::function<void(const sf::Event&)> watch;
+  std::function<void(const sf::Event&)> onEvent;
   bool keepFrame = false;  // keep the next presented frame (cleared when kept)
   bool hasKept = false;
   sf::Texture kept;        // the last kept frame, as the window showed it

@@ -9,9 +9,19 @@
 bool LiveGame::open(const Options& options, const Script* script, const SettingsFile& settings,
                     const StateFile& state) {
   if (const std::string problem = display.problem(); !problem.empty()) {
-    error = "cannot open the game window: " + problem;
+    error_ = "cannot open the game window: " + problem;
     return false;
   }
+  openSound(state);
+  if (!openWindow(options, state)) {
+    error_ = "cannot open the game window";
+    return false;
+  }
+  wire(script, settings);
+  return true;
+}
+
+void LiveGame::openSound(const StateFile& state) {
   // Without a sound device no audio object is made at all, and the game plays silent.
   liveMusic.emplace();
   if (liveMusic->silent()) {
@@ -23,11 +33,13 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
   if (volume.gain() != Volume::kMax) {
     music.setVolume(volume.gain());
   }
+}
 
+bool LiveGame::openWindow(const Options& options, const StateFile& state) {
+  const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
   unsigned scale = options.scale;
   if (scale != 0) {
     // A window larger than the screen would hang off it.
-    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
     const unsigned fits = Options::fittingScale(scale, screen.width, screen.height);
     if (fits != scale) {
       std::cerr << ErrorText::line(
@@ -38,17 +50,19 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
     }
   }
   // --scale and --fullscreen win over the remembered window, for this run.
-  const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
   const sf::Vector2u size =
       scale == 0 ? StateFile::shrunkToFit(state.windowSize, {screen.width, screen.height})
                  : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
   window.emplace();
   if (!window->open(size, options.fullScreen || (scale == 0 && state.fullScreen))) {
-    error = "cannot open the game window";
     return false;
   }
   // F11's re-creation holds the keyboard on the game's own connection meanwhile.
   window->keyboard = display.display;
+  return true;
+}
+
+void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   layout.emplace(display.display);
   bindings = settings.bindings;
   const KeyBindings::Action& pauseAction = bindings.actions[bindings.actionNamed("pause")];
@@ -56,54 +70,53 @@ bool LiveGame::open(const Options& options, const Script* script, const Settings
   pause.padButton = pauseAction.buttons.empty() ? unsigned{sf::Joystick::ButtonCount}
                                                 : static_cast<unsigned>(pauseAction.buttons[0]);
   pause.pauseOnFocusLoss = settings.pauseOnFocusLoss;
-  player.emplace(*window, *layout, bindings);
+  liveKeys.emplace(*window, *layout, bindings);
   if (script) {
-    replay.emplace(*script, *player);
+    replay.emplace(*script, *liveKeys);
   }
   frame.emplace(*window);
   pauseScreen.emplace();
-  manners.emplace(display.display);
+  hints.emplace(display.display);
   screensaver.emplace(display.display);
-  frame->watch = [this](const sf::Event& event) {
+  frame->onEvent = [this](const sf::Event& event) {
     // A pause may start after this pass, and a screenshot is of it: its frame is kept.
     // While paused, the frame shown is kept already.
-    screensaver->see(event);
-    const bool pausing = pause.see(event, window->focused);
-    if ((screenshot.see(event) || pausing) && !wasPaused) {
+    screensaver->noteInput(event);
+    const bool pausing = pause.handle(event, window->focused);
+    if ((screenshot.countPress(event) || pausing) && !wasPaused) {
       frame->keepFrame = true;
     }
   };
   FrameTarget* shown = &*frame;
   if (script) {
-    watch.emplace(*window, *frame, *script);
-    shown = &*watch;
+    watcher.emplace(*window, *frame, *script);
+    shown = &*watcher;
   }
-  shell =
-      std::make_unique<Shell>(*shown, replay ? static_cast<KeySource&>(*replay) : *player, music);
-  runner.emplace(*shell, music, *shown);
-  return true;
+  shell_ =
+      std::make_unique<Shell>(*shown, replay ? static_cast<KeySource&>(*replay) : *liveKeys, music);
+  runner.emplace(*shell_, music, *shown);
 }
 
 const PassRecord* LiveGame::step() {
-  manners->dress(*window);
+  hints->applyTo(*window);
   const PassRecord* record = nullptr;
   if (pause.paused) {
     pauseScreen->show(*frame);
-  } else if (watch && !watch->runsPass()) {
-    watch->idle();
+  } else if (watcher && !watcher->runsPass()) {
+    watcher->idle();
   } else {
     record = &runner->pass();
-    if (watch) {
-      watch->passed();
+    if (watcher) {
+      watcher->passed();
     }
   }
   frame->saveScreenshots(screenshot);
-  pause.settle(window->focused);
-  pauseBegan = false;
+  pause.judgeFocus(window->focused);
+  pauseBegan_ = false;
   if (pause.paused != wasPaused) {
     wasPaused = pause.paused;
-    pauseScreen->follow(pause.paused, *window, *liveMusic);
-    pauseBegan = pause.paused;
+    pauseScreen->pauseChanged(pause.paused, *window, *liveMusic);
+    pauseBegan_ = pause.paused;
   }
   screensaver->update(pause.paused, ScreensaverHold::Clock::now());
   // The volume keys, unless the player gave them to an action.

@@ -55,7 +55,7 @@ void PauseScreen::show(LiveFrame& frame) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kShowsPerSecond));
 }
 
-void PauseScreen::follow(bool paused, GameWindow& window, LiveMusic& music) {
+void PauseScreen::pauseChanged(bool paused, GameWindow& window, LiveMusic& music) {
   if (paused) {
     music.hold();
     return;

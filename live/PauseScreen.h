@@ -19,7 +19,7 @@ class PauseScreen {
   // One turn of the paused window: its events, then the picture, then a short wait.
   void show(LiveFrame& frame);
   // At the start and the end of a pause.
-  void follow(bool paused, GameWindow& window, LiveMusic& music);
+  void pauseChanged(bool paused, GameWindow& window, LiveMusic& music);
 
   sf::Texture sign;
 };

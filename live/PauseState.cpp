@@ -17,7 +17,7 @@ bool isFirstPad(unsigned id) {
 
 }  // namespace
 
-bool PauseState::see(const sf::Event& event, bool focused) {
+bool PauseState::handle(const sf::Event& event, bool focused) {
   const bool was = paused;
   switch (event.type) {
     case sf::Event::KeyPressed:
@@ -45,7 +45,7 @@ bool PauseState::see(const sf::Event& event, bool focused) {
   return paused != was;
 }
 
-void PauseState::settle(bool focused) {
+void PauseState::judgeFocus(bool focused) {
   if (focusWent && !focused) {
     paused = true;
   }

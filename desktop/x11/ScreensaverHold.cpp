@@ -17,7 +17,7 @@ ScreensaverHold::~ScreensaverHold() {
   hold(false);
 }
 
-void ScreensaverHold::see(const sf::Event& event) {
+void ScreensaverHold::noteInput(const sf::Event& event) {
   const bool input = event.type == sf::Event::KeyPressed ||
                      event.type == sf::Event::JoystickButtonPressed ||
                      (event.type == sf::Event::JoystickMoved &&

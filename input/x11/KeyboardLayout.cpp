@@ -59,7 +59,7 @@ void findPlaces(Display* display, int (&places)[26]) {
 
 }  // namespace
 
-KeyboardLayout::KeyboardLayout(_XDisplay* display) : display(display), watch(display) {
+KeyboardLayout::KeyboardLayout(_XDisplay* display) : display(display), changes(display) {
   lookUp();
 }
 
@@ -75,7 +75,7 @@ int KeyboardLayout::placeOf(sf::Keyboard::Key key) const {
 }
 
 KeyState KeyboardLayout::read(const std::vector<sf::Keyboard::Key>& keys) {
-  if (watch.changed()) {
+  if (changes.changed()) {
     lookUp();
   }
   char state[32] = {};

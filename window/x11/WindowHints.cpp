@@ -1,26 +1,26 @@
-#include "window/x11/WindowManners.h"
+#include "window/x11/WindowHints.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include "window/GameWindow.h"
 
-void WindowManners::dress(GameWindow& window) {
+void WindowHints::applyTo(GameWindow& window) {
   if (!window.isOpen()) {
     return;
   }
   const sf::WindowHandle handle = window.getSystemHandle();
-  if (handle == dressed && window.fullScreen == dressedFullScreen) {
+  if (handle == hinted && window.fullScreen == hintedFullScreen) {
     return;
   }
-  dressed = handle;
-  dressedFullScreen = window.fullScreen;
+  hinted = handle;
+  hintedFullScreen = window.fullScreen;
   icon.setOn(window);
   window.setMouseCursorVisible(!window.fullScreen);
   setBypass(display, handle, window.fullScreen);
 }
 
-void WindowManners::setBypass(_XDisplay* display, unsigned long window, bool on) {
+void WindowHints::setBypass(_XDisplay* display, unsigned long window, bool on) {
   if (!display) {
     return;
   }
