@@ -54,8 +54,10 @@ void LiveMusic::setPlayingOffset(sf::Time offset) {
 }
 
 void LiveMusic::hold() {
+  // Stopped, not paused: a paused stream's thread still wakes every few milliseconds.
   if (music && music->getStatus() == sf::Music::Playing) {
-    music->pause();
+    heldAt = music->getPlayingOffset();
+    music->stop();
     held = true;
   }
 }
@@ -63,6 +65,8 @@ void LiveMusic::hold() {
 void LiveMusic::release() {
   if (held) {
     held = false;
+    // Seeked while stopped, the stream starts from there.
+    music->setPlayingOffset(heldAt);
     music->play();
   }
 }

@@ -21,11 +21,12 @@ class LiveMusic : public MusicTrack {
   void setPlayingOffset(sf::Time offset) override;
   void setVolume(float volume) override;
 
-  // For a pause: the music that plays waits where it is, and goes on from there. Not a
+  // For a pause: the music that plays stops where it is, and goes on from there. Not a
   // call of the game's, so not in the trace.
   void hold();
   void release();
 
   std::optional<sf::Music> music;
   bool held = false;
+  sf::Time heldAt;
 };

@@ -86,6 +86,10 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
     if ((screenshot.countPress(event) || pausing) && !wasPaused) {
       frame->keepFrame = true;
     }
+    if (pausing && !wasPaused) {
+      // The sign follows this pass at once: no wait for the next pass's deadline.
+      window->paceNext = false;
+    }
   };
   FrameTarget* shown = &*frame;
   if (script) {

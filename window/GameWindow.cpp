@@ -69,6 +69,8 @@ bool GameWindow::create(bool full) {
   worldImage.resetGLStates();
   focused = hasFocus();
   layOut();
+  watch.follow(getSystemHandle());
+  pictureDue = true;
   return true;
 }
 
@@ -116,12 +118,15 @@ void GameWindow::take(const sf::Event& event) {
   switch (event.type) {
     case sf::Event::GainedFocus:
       focused = true;
+      pictureDue = true;
       break;
     case sf::Event::LostFocus:
       focused = false;
+      pictureDue = true;
       break;
     case sf::Event::Resized:
       layOut();
+      pictureDue = true;
       break;
     case sf::Event::KeyPressed:
       if (focused) {
@@ -200,7 +205,34 @@ void GameWindow::setView(const sf::View& view) {
   }
 }
 
+void GameWindow::rest(int timeoutMs) {
+  if (!pictureDue) {
+    watch.wait(timeoutMs);
+  }
+  if (watch.exposed) {
+    watch.exposed = false;
+    pictureDue = true;
+  }
+}
+
+void GameWindow::pace() {
+  if (paceNext) {
+    pacer.wait();
+  }
+  paceNext = true;
+}
+
 void GameWindow::display() {
+  watch.read();
+  if (!watch.visible) {
+    // Nobody sees it: drawn, not shown. The world image still ends its frame, for what is
+    // kept of it.
+    if (!direct) {
+      worldImage.display();
+    }
+    pace();
+    return;
+  }
   if (direct) {
     // Back to 512x480 from a size shown through X: the window is OpenGL's alone again.
     presenter.release();
@@ -209,7 +241,7 @@ void GameWindow::display() {
     const sf::Vector2u size = getSize();
     const Picture picture = fit(size);
     if (presenter.present(worldImage, getSystemHandle(), size, picture.scale, picture.origin)) {
-      pacer.wait();
+      pace();
       return;
     }
     sf::RenderWindow::setView(
@@ -224,5 +256,5 @@ void GameWindow::display() {
     drawBars(size, image.getGlobalBounds());
   }
   sf::RenderWindow::display();
-  pacer.wait();
+  pace();
 }

@@ -9,6 +9,7 @@
 #include "shell/World.h"
 #include "window/FramePacer.h"
 #include "window/x11/XPresenter.h"
+#include "window/x11/XWindowWatch.h"
 
 struct _XDisplay;
 
@@ -26,6 +27,12 @@ struct _XDisplay;
 // frame-rate limit, whose sleeps overshoot and run the game slow. The window tracks its
 // focus, and F11 toggles full screen; no other event acts here. The keys pressed while it
 // has the focus are kept in `pressed` for the caller (the volume keys).
+//
+// A window the player cannot see (unmapped, or wholly covered) is not presented: the pass
+// is drawn and paced as ever, so what it keeps (the pause's frame, F12's) is the same.
+// For a game at rest (paused), rest() waits on the X connection until something comes,
+// and pictureDue says when the picture must be drawn again: the window made, resized,
+// exposed or back in view, or its focus changed.
 class GameWindow : public FrameTarget, public sf::RenderWindow {
  public:
   // Where the world's picture goes in a window of `size`: its top-left corner and scale.
@@ -52,6 +59,12 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
   void toggleFullScreen();
 
+  // At rest: returns once an event is there for the window, or after `timeoutMs`; at once
+  // when a picture is due.
+  void rest(int timeoutMs);
+  // Whether the player can see the window at all.
+  bool inView() const { return watch.visible; }
+
   // F11 presses read and not yet applied.
   unsigned pendingToggles = 0;
   // The programs' own X connection, which holds the keyboard while the window is made
@@ -65,7 +78,10 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   sf::Vector2u windowedSize;     // the window's size, or the one to come back to from full screen
   sf::RenderTexture worldImage;  // the world at its own size, when not direct
   FramePacer pacer;
-  XPresenter presenter;  // on a software renderer, shows the world through X when not direct
+  bool pictureDue = true;  // what the window shows is gone or stale (for a game at rest)
+  bool paceNext = true;    // the next display() waits for the pass's deadline
+  XPresenter presenter;    // on a software renderer, shows the world through X when not direct
+  XWindowWatch watch;
 
  private:
   bool create(bool fullScreen);
@@ -73,4 +89,5 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   void remake();
   void layOut();
   void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
+  void pace();
 };

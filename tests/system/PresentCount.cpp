@@ -1,0 +1,76 @@
+// libostrevanne-present-count.so, preloaded into the game: counts every call that puts a
+// picture on a window (OpenGL's buffer swap, and the X puts and composites of the picture
+// shown through X) and keeps the count, as a decimal number, in the file named by
+// PRESENT_COUNT_FILE, so a test sees whether the game presents at all while it should rest.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<long> presents{0};
+
+void count() {
+  static const int file = [] {
+    const char* path = std::getenv("PRESENT_COUNT_FILE");
+    return path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+  }();
+  const long now = ++presents;
+  if (file >= 0) {
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%20ld\n", now);
+    if (pwrite(file, text, static_cast<std::size_t>(length), 0) < 0) {
+      return;
+    }
+  }
+}
+
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+void glXSwapBuffers(Display* display, GLXDrawable drawable) {
+  static const auto real = next<void (*)(Display*, GLXDrawable)>("glXSwapBuffers");
+  count();
+  real(display, drawable);
+}
+
+Bool XShmPutImage(Display* display, Drawable d, GC gc, XImage* image, int sx, int sy, int dx,
+                  int dy, unsigned w, unsigned h, Bool event) {
+  static const auto real =
+      next<Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool)>(
+          "XShmPutImage");
+  count();
+  return real(display, d, gc, image, sx, sy, dx, dy, w, h, event);
+}
+
+int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int sx, int sy, int dx, int dy,
+              unsigned w, unsigned h) {
+  static const auto real =
+      next<int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned)>(
+          "XPutImage");
+  count();
+  return real(display, d, gc, image, sx, sy, dx, dy, w, h);
+}
+
+void XRenderComposite(Display* display, int op, Picture src, Picture mask, Picture dst, int sx,
+                      int sy, int mx, int my, int dx, int dy, unsigned w, unsigned h) {
+  static const auto real = next<void (*)(Display*, int, Picture, Picture, Picture, int, int, int,
+                                         int, int, int, unsigned, unsigned)>("XRenderComposite");
+  count();
+  real(display, op, src, mask, dst, sx, sy, mx, my, dx, dy, w, h);
+}
+}
