@@ -1,7 +1,8 @@
-// libostrevanne-present-count.so, preloaded into the game: counts every call that puts a
+// libostrevanne-present-count.so, preloaded into the game: notes every call that puts a
 // picture on a window (OpenGL's buffer swap, and the X puts and composites of the picture
-// shown through X) and keeps the count, as a decimal number, in the file named by
-// PRESENT_COUNT_FILE, so a test sees whether the game presents at all while it should rest.
+// shown through X) as a line in the file named by PRESENT_COUNT_FILE, the call's time on
+// the monotonic clock in nanoseconds, so a test counts the presents (one swap may make
+// two lines: Mesa puts its picture through X too) and a benchmark times them.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -10,26 +11,28 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
-
-std::atomic<long> presents{0};
 
 void count() {
   static const int file = [] {
     const char* path = std::getenv("PRESENT_COUNT_FILE");
-    return path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    return path ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644) : -1;
   }();
-  const long now = ++presents;
-  if (file >= 0) {
-    char text[32];
-    const int length = std::snprintf(text, sizeof text, "%20ld\n", now);
-    if (pwrite(file, text, static_cast<std::size_t>(length), 0) < 0) {
-      return;
-    }
+  if (file < 0) {
+    return;
+  }
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  char text[32];
+  const int length = std::snprintf(text, sizeof text, "%lld\n",
+                                   static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  // One write a line, so that a reader never sees half of one.
+  if (write(file, text, static_cast<std::size_t>(length)) < 0) {
+    return;
   }
 }
 

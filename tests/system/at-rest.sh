@@ -23,9 +23,11 @@ uncover() {
 trap 'uncover; cleanup' EXIT
 
 presents() {
-  local n
-  n="$(tr -d ' \n' <"$work/presents" 2>/dev/null || true)"
-  echo "${n:-0}"
+  if [ -e "$work/presents" ]; then
+    wc -l <"$work/presents"
+  else
+    echo 0
+  fi
 }
 # more_presents SINCE WHAT: waits for a present after the count SINCE.
 more_presents() {
