@@ -92,7 +92,9 @@ void GameWindow::layOut() {
     windowedSize = size;
   }
   const bool wasDirect = direct;
-  direct = size.x == World::kWindowWidth && size.y == World::kWindowHeight;
+  // Through X the 512x480 window too is cheaper: a quarter of the pixels drawn, and the
+  // same picture, every world position being a whole world pixel.
+  direct = size.x == World::kWindowWidth && size.y == World::kWindowHeight && !presenter.wanted();
   if (direct && !wasDirect) {
     sf::RenderWindow::setView(worldImage.getView());
   }

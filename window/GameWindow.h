@@ -21,7 +21,9 @@ struct _XDisplay;
 // whole scale that fits, centred on black: every world pixel a square of k x k.
 //
 // On a software renderer, display() shows that texture through X instead (XPresenter),
-// pixel for pixel the same picture at a fraction of the cost.
+// pixel for pixel the same picture at a fraction of the cost, and the 512x480 window goes
+// that way too: every world position is a whole world pixel, so the world drawn at its own
+// size and doubled is the picture drawn straight in.
 //
 // display() also waits for the pass's deadline (FramePacer), in place of the window's own
 // frame-rate limit, whose sleeps overshoot and run the game slow. The window tracks its
@@ -74,7 +76,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   bool focused = false;
   std::vector<sf::Keyboard::Key> pressed;  // keys pressed with the focus, for the caller to take
   bool fullScreen = false;
-  bool direct = true;            // the world goes straight into the window
+  bool direct = true;            // the world goes straight into the window (512x480 on OpenGL)
   sf::Vector2u windowedSize;     // the window's size, or the one to come back to from full screen
   sf::RenderTexture worldImage;  // the world at its own size, when not direct
   FramePacer pacer;

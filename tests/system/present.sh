@@ -98,13 +98,14 @@ case "$case_name" in
     start "$GAME"
     full_screen_logo
     first="$(picture_segment)"
-    note "F11 to the 512x480 window: the picture's segment goes"
+    note "F11 to the 512x480 window: the picture's segment goes, one of the window's own comes"
     press F11
     wait_geometry 10 512 480
     deadline=$((SECONDS + 10))
-    while segments "$game_pid" | awk '{ print $1 }' | grep -qx "$first" || grep -q '= "' <<<"$(way)"; do
+    while segments "$game_pid" | awk '{ print $1 }' | grep -qx "$first" ||
+      [ -z "$(segments "$game_pid" | awk -v bytes=$((512 * 480 * 4)) '$2 == bytes')" ]; do
       [ "$SECONDS" -lt "$deadline" ] ||
-        fail "segment $first or the window's name outlived full screen: $(way)"
+        fail "segment $first outlived full screen, or the window has none of its own: $(segments "$game_pid")"
       sleep 0.1
     done
     note "F11 again: a new one"

@@ -37,6 +37,10 @@ class XPresenter {
   // Makes the window's resources again when the window or its size changed.
   bool present(sf::RenderTexture& world, unsigned long window, sf::Vector2u size, float scale,
                sf::Vector2f origin);
+  // Whether the picture should go through X where the window allows it: on a software
+  // renderer, or as OSTREVANNE_PRESENT forces. Asks the current GL context's renderer
+  // the first time.
+  bool wanted();
   // Frees the window's resources; call before the window it draws on is closed or made
   // anew. The next present() makes them again.
   void release();
