@@ -208,6 +208,8 @@ void GameWindow::setView(const sf::View& view) {
 }
 
 void GameWindow::rest(int timeoutMs) {
+  // At rest the window shows OpenGL's pause picture over what X put there.
+  presenter.putWhole();
   if (!pictureDue) {
     watch.wait(timeoutMs);
   }

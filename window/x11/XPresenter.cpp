@@ -41,6 +41,10 @@ void XPresenter::release() {
   refused = false;
 }
 
+void XPresenter::putWhole() {
+  picture->putWhole();
+}
+
 bool XPresenter::wanted() {
   if (choice != Choice::Auto) {
     return choice == Choice::X;

@@ -41,6 +41,8 @@ class XPresenter {
   // renderer, or as OSTREVANNE_PRESENT forces. Asks the current GL context's renderer
   // the first time.
   bool wanted();
+  // The window was drawn on by OpenGL meanwhile: the next present() puts the whole picture.
+  void putWhole();
   // Frees the window's resources; call before the window it draws on is closed or made
   // anew. The next present() makes them again.
   void release();
