@@ -24,8 +24,8 @@ void pauseDevice(bool pause) {
   if (!device || !alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
     return;
   }
-  const char* name = pause ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
-  const auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, name));
+  const char* entry = pause ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  const auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, entry));
   if (call) {
     call(device);
   }
@@ -79,8 +79,10 @@ void LiveMusic::hold() {
     music->stop();
     held = true;
   }
-  pauseDevice(true);
-  deviceHeld = true;
+  if (restDevice) {
+    pauseDevice(true);
+    deviceHeld = true;
+  }
 }
 
 void LiveMusic::release() {

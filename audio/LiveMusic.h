@@ -30,4 +30,8 @@ class LiveMusic : public MusicTrack {
   bool held = false;  // the music was playing when held
   sf::Time heldAt;
   bool deviceHeld = false;
+  // Whether a pause rests the device. OpenAL's wave file writer, which the music tests
+  // listen through, does not survive it: it rewrites its header at the pause and writes
+  // on from there, over what it had.
+  bool restDevice = true;
 };
