@@ -229,11 +229,8 @@ void GameWindow::pace() {
 void GameWindow::display() {
   watch.read();
   if (!watch.visible) {
-    // Nobody sees it: drawn, not shown. The world image still ends its frame, for what is
-    // kept of it.
-    if (!direct) {
-      worldImage.display();
-    }
+    // Nobody sees it: drawn, not shown, nor even finished (the renderer then need not
+    // carry the drawing out); what keeps a frame finishes it (LiveFrame).
     pace();
     return;
   }
