@@ -35,6 +35,8 @@ void LiveFrame::display() {
     window.display();
   } else {
     window.display();
+    // Finished here too, for a window nobody sees, which display() leaves unfinished.
+    window.finishWorld();
     kept = window.worldTexture();
     hasKept = kept.getSize().x == World::kWidth;
     keptScale = 1;

@@ -100,7 +100,12 @@ void LiveGame::handle(const sf::Event& event) {
   screensaver->noteInput(event);
   // A pause may start after this pass, and a screenshot is of it: its frame is kept.
   // While paused, the frame shown is kept already.
-  bool keepFrame = pause.handle(event);
+  const bool pausing = pause.handle(event);
+  bool keepFrame = pausing;
+  if (pausing && !wasPaused) {
+    // The sign follows this pass at once: no wait for the next pass's deadline.
+    window->skipNextPace();
+  }
   const WindowKey key = event.type == sf::Event::KeyPressed
                             ? windowKeyOf(event.key, bindings, watcher.has_value())
                             : WindowKey::None;

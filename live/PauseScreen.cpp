@@ -1,9 +1,7 @@
 #include "live/PauseScreen.h"
 
 #include <SFML/Graphics/Sprite.hpp>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "audio/LiveMusic.h"
 #include "base/DataFile.h"
@@ -17,6 +15,9 @@ PauseScreen::PauseScreen() {
 
 void PauseScreen::show(LiveFrame& frame) {
   GameWindow& window = frame.window;
+  // At rest until the window has an event, or a pad's button may have come (SFML reads
+  // the pads as it reads the window's events).
+  window.rest(kRestMs);
   sf::Event event;
   while (frame.pollEvent(event)) {
     if (event.type == sf::Event::Closed ||
@@ -24,9 +25,10 @@ void PauseScreen::show(LiveFrame& frame) {
       window.close();
     }
   }
-  if (!window.isOpen()) {
+  if (!window.isOpen() || !window.pictureDue) {
     return;
   }
+  window.pictureDue = false;
   // Drawn on the window itself, past GameWindow's world-image path, in window pixels.
   sf::RenderWindow& screen = window;
   const sf::Vector2u size = screen.getSize();
@@ -52,12 +54,13 @@ void PauseScreen::show(LiveFrame& frame) {
     screen.draw(over);
   }
   screen.display();
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kShowsPerSecond));
 }
 
 void PauseScreen::pauseChanged(bool paused, GameWindow& window, LiveMusic& music) {
   if (paused) {
     music.hold();
+    // The sign goes up at once, not a pass later.
+    window.pictureDue = true;
     return;
   }
   music.release();
