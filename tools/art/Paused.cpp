@@ -17,27 +17,6 @@ constexpr std::string_view howToGoOn = "PRESS P TO PLAY ON";
 constexpr int wordTop = 7;
 constexpr int lineTop = 26;
 
-// The word at twice the small font's size, in the title's bands, outlined.
-sf::Image letters() {
-  const PixelFont& font = smallFont();
-  sf::Image small = filledImage(static_cast<unsigned>(font.textWidth(word)),
-                                static_cast<unsigned>(font.height()), colour::none);
-  font.draw(small, 0, 0, word, colour::titleMid);
-  sf::Image big = enlarged(small, 2);
-  const sf::Vector2u size = big.getSize();
-  for (unsigned y = 0; y < size.y; ++y) {
-    const sf::Color band = y < 5    ? colour::titleLight
-                           : y < 10 ? colour::titleMid
-                                    : colour::titleDark;
-    for (unsigned x = 0; x < size.x; ++x) {
-      if (big.getPixel(x, y).a != 0) {
-        big.setPixel(x, y, band);
-      }
-    }
-  }
-  return big;
-}
-
 }  // namespace
 
 sf::Image renderPaused() {
@@ -50,10 +29,11 @@ sf::Image renderPaused() {
   fillRect(sign, {3, 3, pausedWidth - 6, pausedHeight - 6}, colour::outline);
   fillRect(sign, {4, 4, pausedWidth - 8, pausedHeight - 8}, colour::skyDeep);
 
-  const sf::Image word = letters();
-  const sf::Vector2u size = word.getSize();
+  // The word at twice the small font's size, in the title's bands, outlined.
+  const sf::Image letters = bandedLetters(smallFont(), word, 5, 5);
+  const sf::Vector2u size = letters.getSize();
   sf::Image lettering = filledImage(size.x + 2, size.y + 2, colour::none);
-  stamp(lettering, word, 1, 1);
+  stamp(lettering, letters, 1, 1);
   ringOpaque(lettering, {0, 0, static_cast<int>(size.x) + 2, static_cast<int>(size.y) + 2},
              colour::outline);
   stamp(sign, lettering, (pausedWidth - static_cast<int>(size.x) - 2) / 2, wordTop - 1);
