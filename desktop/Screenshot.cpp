@@ -140,13 +140,16 @@ std::string Screenshot::save(const sf::Image& picture, const std::string& dir, s
     std::remove(path.c_str());
     return "ostrevanne: cannot write the screenshot " + path;
   }
-  return "ostrevanne: screenshot saved to " + path;
+  return kSaved + path;
 }
 
-void Screenshot::take(const sf::Image& picture) {
+std::vector<std::string> Screenshot::take(const sf::Image& picture) {
   const unsigned presses = wanted;
   wanted = 0;
+  std::vector<std::string> lines;
   for (unsigned n = 0; n < presses; ++n) {
-    std::cerr << save(picture, folder(), std::time(nullptr)) << "\n";
+    lines.push_back(save(picture, folder(), std::time(nullptr)));
+    std::cerr << lines.back() << "\n";
   }
+  return lines;
 }

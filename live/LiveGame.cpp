@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "base/ErrorText.h"
+#include "live/KeyWords.h"
 #include "live/Options.h"
 #include "shell/World.h"
 
@@ -75,13 +76,27 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
     replay.emplace(*script, *liveKeys);
   }
   frame.emplace(*window);
-  pauseScreen.emplace();
+  text.load();
+  pauseScreen.emplace(pause, text);
+  notices.emplace(text);
+  notices->enabled = settings.notices;
+  titlePrompt.emplace(text);
+  frame->overlay = [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
+    drawOverlay(target, picture);
+  };
   hints.emplace(display.display);
   screensaver.emplace(display.display);
   frame->onEvent = [this](const sf::Event& event) {
     // A pause may start after this pass, and a screenshot is of it: its frame is kept.
     // While paused, the frame shown is kept already.
     screensaver->noteInput(event);
+    if (event.type == sf::Event::KeyPressed || event.type == sf::Event::JoystickButtonPressed) {
+      titlePrompt->keyPressed();
+    }
+    if (event.type == sf::Event::JoystickConnected ||
+        event.type == sf::Event::JoystickDisconnected) {
+      padChanged(event.joystickConnect.joystickId, event.type == sf::Event::JoystickConnected);
+    }
     const bool pausing = pause.handle(event, window->focused);
     if ((screenshot.countPress(event) || pausing) && !wasPaused) {
       frame->keepFrame = true;
@@ -110,7 +125,7 @@ const PassRecord* LiveGame::step() {
       watcher->passed();
     }
   }
-  frame->saveScreenshots(screenshot);
+  noteScreenshots(frame->saveScreenshots(screenshot));
   pause.judgeFocus(window->focused);
   pauseBegan_ = false;
   if (pause.paused != wasPaused) {
@@ -119,14 +134,41 @@ const PassRecord* LiveGame::step() {
     pauseBegan_ = pause.paused;
   }
   screensaver->update(pause.paused, ScreensaverHold::Clock::now());
+  titlePrompt->follow(shell_->currentIndex == 0 && !pause.paused);
   // The volume keys, unless the player gave them to an action.
   for (const sf::Keyboard::Key key : window->pressed) {
     if (!bindings.binds(key) && volume.press(key)) {
       music.setVolume(volume.gain());
+      notify(volume.muted ? "MUTED" : "VOLUME " + std::to_string(volume.level) + "%");
     }
   }
   window->pressed.clear();
   return record;
+}
+
+void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture) {
+  notices->draw(target, picture);
+  // The start key, or the pad's start button when a pad is there to press it on.
+  const KeyBindings::Action& start = bindings.actions[bindings.actionNamed("start")];
+  const bool pad = KeyWords::padConnected() && !start.buttons.empty();
+  titlePrompt->draw(target, picture,
+                    "PRESS " + (pad ? KeyWords::padButton(static_cast<unsigned>(start.buttons[0]))
+                                    : KeyWords::either(start.keys, std::nullopt)));
+}
+
+void LiveGame::padChanged(unsigned pad, bool connected) {
+  notify("PAD " + std::to_string(pad + 1) + (connected ? " CONNECTED" : " GONE"));
+}
+
+void LiveGame::noteScreenshots(const std::vector<std::string>& lines) {
+  const std::string saved = Screenshot::kSaved;
+  for (const std::string& line : lines) {
+    if (line.compare(0, saved.size(), saved) == 0) {
+      notify("SCREENSHOT SAVED\n" + line.substr(line.find_last_of('/') + 1));
+    } else {
+      notify("NO SCREENSHOT (SEE THE TERMINAL)");
+    }
+  }
 }
 
 void LiveGame::remember(StateFile& state) const {

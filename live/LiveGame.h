@@ -15,8 +15,10 @@
 #include "input/KeyboardLayout.h"
 #include "input/LiveKeys.h"
 #include "live/LiveFrame.h"
+#include "live/Notices.h"
 #include "live/PauseScreen.h"
 #include "live/PauseState.h"
+#include "live/PixelText.h"
 #include "live/ReplayWatch.h"
 #include "process/DisplayConnection.h"
 #include "session/MusicLog.h"
@@ -56,6 +58,8 @@ class LiveGame {
   bool scriptsPass() const {
     return replay && (window->isOpen() || replay->scripted.isDown(sf::Keyboard::Escape));
   }
+  // A short notice in the window's corner (live/Notices), unless the player turned them off.
+  void notify(const std::string& text) { notices->show(text); }
   // What the next run starts with: the window and the volume as they are now.
   void remember(StateFile& state) const;
 
@@ -75,6 +79,12 @@ class LiveGame {
   // The keys (the player's, or the script's over them) and what acts on events between
   // passes; then the shell on its seams.
   void wire(const Script* script, const SettingsFile& settings);
+  // The window's own text over each presented frame: the notices and the title's prompt.
+  void drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture);
+  // A pad plugged in or out. SFML's events say so for now; the pad reading may call it.
+  void padChanged(unsigned pad, bool connected);
+  // The lines of F12's pictures, as notices.
+  void noteScreenshots(const std::vector<std::string>& lines);
 
   // In the order they are made, and destroyed in reverse. Nothing of SFML is made before
   // the display is known to be there: SFML aborts without one.
@@ -93,7 +103,10 @@ class LiveGame {
   std::optional<PassRunner> runner;
   // The window's own keys, which the game never sees: they act between passes.
   PauseState pause;
+  PixelText text;  // the game's pixel font, for the pause sign, notices and the prompt
   std::optional<PauseScreen> pauseScreen;  // made with the window: it loads its picture
+  std::optional<Notices> notices;
+  std::optional<TitlePrompt> titlePrompt;
   Screenshot screenshot;
   std::optional<WindowHints> hints;
   std::optional<ScreensaverHold> screensaver;

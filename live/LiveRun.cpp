@@ -1,5 +1,6 @@
 #include "live/LiveRun.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 
@@ -59,6 +60,12 @@ int LiveRun::run() {
     session.discard();
     say(game.error());
     return ExitStatus::kCannotRun;
+  }
+  if (!settings.problems.empty()) {
+    // Said on standard error already; a player who started the game from a menu sees this.
+    const std::size_t lines = std::min(settings.problems.size(), SettingsFile::kMaxProblems);
+    game.notify("SETTINGS.INI: " + std::to_string(lines) + (lines == 1 ? " LINE" : " LINES") +
+                " NOT USED\n(SEE THE TERMINAL)");
   }
   play(game);
   return finish(game);
