@@ -13,7 +13,7 @@
 #     UnInhibit at a pause and at the end
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-: "${GAME:?}" "${REPLAY:?}" "${STAND_IN:?}" "${POINTER:?}"
+: "${GAME:?}" "${REPLAY:?}" "${STAND_IN:?}" "${POINTER:?}" "${ART:?}"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state"
 mkdir -p "$HOME"
@@ -52,15 +52,19 @@ running() {
   done
 }
 
+# The pause sign for the default keys, as the art draws it.
+"$ART" --pause-sign "PRESS P OR PAUSE TO PLAY ON" "$work/sign.png" || fail "no pause sign drawn"
+sign_width="$(identify -format '%w' "$work/sign.png")"
+
 # sign_at SCALE: the last screenshot shows the pause sign at SCALE, centred on the world
 # at WORLD_X, WORLD_Y (the world's top-left corner on the screen).
 sign_at() {
   local scale="$1" left top size differing
-  left=$((WORLD_X + (256 - 120) * scale / 2))
+  left=$((WORLD_X + (256 - sign_width) / 2 * scale))
   top=$((WORLD_Y + (240 - 40) * scale / 2))
-  size="$((120 * scale))x$((40 * scale))"
+  size="$((sign_width * scale))x$((40 * scale))"
   convert "$work/shot.xwd" -crop "$size+$left+$top" +repage "$work/sign-seen.png"
-  convert "$OSTREVANNE_ROOT/img/paused.png" -scale "$((100 * scale))%" "$work/sign-made.png"
+  convert "$work/sign.png" -scale "$((100 * scale))%" "$work/sign-made.png"
   differing="$(compare -metric AE "$work/sign-seen.png" "$work/sign-made.png" null: 2>&1 || true)"
   [ "$differing" = 0 ] || {
     cp "$work/shot.xwd" "failed-desktop-sign.xwd" 2>/dev/null || true
