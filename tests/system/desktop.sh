@@ -164,6 +164,9 @@ no_reports "$work/game.err"
 # --- --replay ----------------------------------------------------------------------------
 note "--replay pauses, and F12 works there: at --scale 3, the picture as the window shows it"
 printf '100 \n1 Return\n100000 Right\n' >"$work/long.script"
+# Without the notices (F12's would be in the window, not in the picture): the switch holds.
+mkdir -p "$XDG_CONFIG_HOME/ostrevanne"
+printf '[general]\nnotices = false\n' >"$XDG_CONFIG_HOME/ostrevanne/settings.ini"
 start_game "$OSTREVANNE_ROOT" "$GAME" --replay "$work/long.script" --trace "$work/replay.trace" --scale 3
 wait_window 60
 xdotool windowfocus --sync "$win"
@@ -175,8 +178,9 @@ wait_saved 1 "F12 in --replay saved nothing"
 shot
 # The window as shown, but for the pause sign (at 3), which the screenshot leaves out.
 convert "$work/shot.xwd" -crop "768x720+$X+$Y" +repage "$work/window-seen.png"
-convert "$(saved_files | tail -n 1)" -fill black -draw 'rectangle 204,300 563,419' "$work/saved-unsigned.png"
-convert "$work/window-seen.png" -fill black -draw 'rectangle 204,300 563,419' "$work/seen-unsigned.png"
+sign_box="rectangle $(((256 - sign_width) / 2 * 3)),300 $(((256 - sign_width) / 2 * 3 + sign_width * 3 - 1)),419"
+convert "$(saved_files | tail -n 1)" -fill black -draw "$sign_box" "$work/saved-unsigned.png"
+convert "$work/window-seen.png" -fill black -draw "$sign_box" "$work/seen-unsigned.png"
 [ "$(identify -format %wx%h "$work/saved-unsigned.png")" = 768x720 ] || fail "the --scale 3 screenshot is not 768x720"
 same_picture "$work/saved-unsigned.png" "$work/seen-unsigned.png"
 press p
