@@ -40,7 +40,7 @@ class Notices {
  private:
   struct Notice {
     sf::Image picture;
-    sf::Texture texture;  // made when first drawn
+    sf::Texture texture;      // made when first drawn
     Clock::time_point until;  // the epoch until first drawn
   };
 

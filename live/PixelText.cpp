@@ -22,8 +22,9 @@ bool PixelText::use(const sf::Image& image) {
     int width = 0;
     for (int x = 1; x < kCellWidth; ++x) {
       for (int y = 1; y <= kGlyphHeight; ++y) {
-        if (image.getPixel(static_cast<unsigned>(static_cast<int>(glyph) * kCellWidth + x),
-                           static_cast<unsigned>(y))
+        if (image
+                .getPixel(static_cast<unsigned>(static_cast<int>(glyph) * kCellWidth + x),
+                          static_cast<unsigned>(y))
                 .a != 0) {
           width = x;
         }

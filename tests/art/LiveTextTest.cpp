@@ -28,8 +28,7 @@ const PixelText& liveText() {
 std::string difference(const sf::Image& seen, const sf::Image& wanted) {
   if (seen.getSize() != wanted.getSize()) {
     return "size " + std::to_string(seen.getSize().x) + "x" + std::to_string(seen.getSize().y) +
-           " for " + std::to_string(wanted.getSize().x) + "x" +
-           std::to_string(wanted.getSize().y);
+           " for " + std::to_string(wanted.getSize().x) + "x" + std::to_string(wanted.getSize().y);
   }
   for (unsigned y = 0; y < wanted.getSize().y; ++y) {
     for (unsigned x = 0; x < wanted.getSize().x; ++x) {
@@ -56,8 +55,7 @@ TEST(LiveText, EachWritingIsTheSmallFont) {
       for (char& letter : capitals) {
         letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
       }
-      EXPECT_EQ(difference(liveText().picture({line}, live), art::renderText(drawn, capitals)),
-                "")
+      EXPECT_EQ(difference(liveText().picture({line}, live), art::renderText(drawn, capitals)), "")
           << "writing " << live << ": " << line;
     }
   }
@@ -73,11 +71,11 @@ TEST(LiveText, AnUnknownCharacterIsAQuestionMark) {
 TEST(LiveText, PauseSignIsTheArtsAtEveryWidth) {
   const sf::Image tablet = art::renderPaused();
   for (const char* line : {
-           "PRESS P TO PLAY ON",                            // the tablet's own width
-           "PRESS P OR PAUSE TO PLAY ON",                   // wider by an odd count
-           "PRESS P OR PAUSE. TO PLAY ON",                  // and by an even one
-           "PRESS BACKSPACE OR BUTTON 6 TO PLAY ON",        //
-           "PRESS RBRACKET OR BACKSPACE OR 16 TO PL.",      // near the widest
+           "PRESS P TO PLAY ON",                        // the tablet's own width
+           "PRESS P OR PAUSE TO PLAY ON",               // wider by an odd count
+           "PRESS P OR PAUSE. TO PLAY ON",              // and by an even one
+           "PRESS BACKSPACE OR BUTTON 6 TO PLAY ON",    //
+           "PRESS RBRACKET OR BACKSPACE OR 16 TO PL.",  // near the widest
        }) {
     EXPECT_EQ(difference(PauseScreen::sign(tablet, liveText(), line), art::renderPausedSign(line)),
               "")

@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     area = xwd::Area{width, height, std::vector<xwd::Rgb>(std::size_t(width) * height)};
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
-        const sf::Color c = png.getPixel(static_cast<unsigned>(areaLeft + x),
-                                         static_cast<unsigned>(areaTop + y));
+        const sf::Color c =
+            png.getPixel(static_cast<unsigned>(areaLeft + x), static_cast<unsigned>(areaTop + y));
         area.pixels[std::size_t(y) * width + x] = {c.r, c.g, c.b};
       }
     }

@@ -36,8 +36,7 @@ sf::Image renderText(Writing how, std::string_view line) {
   font.draw(text, 1, 1, line, writing.ink);
   if (writing.ringed) {
     const sf::Vector2u size = text.getSize();
-    ringOpaque(text, {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)},
-               colour::outline);
+    ringOpaque(text, {0, 0, static_cast<int>(size.x), static_cast<int>(size.y)}, colour::outline);
   }
   return text;
 }
@@ -51,8 +50,7 @@ sf::Image renderFontSheet() {
     for (std::size_t index = 0; index < fontGlyphs.size(); ++index) {
       const sf::IntRect cell{static_cast<int>(index) * fontCellWidth, row * fontCellHeight,
                              fontCellWidth, fontCellHeight};
-      font.draw(sheet, cell.left + 1, cell.top + 1, fontGlyphs.substr(index, 1),
-                writings[row].ink);
+      font.draw(sheet, cell.left + 1, cell.top + 1, fontGlyphs.substr(index, 1), writings[row].ink);
       if (writings[row].ringed) {
         ringOpaque(sheet, cell, colour::outline);
       }
