@@ -1,6 +1,5 @@
 #include "live/LiveRun.h"
 
-#include <algorithm>
 #include <ctime>
 #include <iostream>
 
@@ -63,8 +62,12 @@ int LiveRun::run() {
   }
   if (!settings.problems.empty()) {
     // Said on standard error already; a player who started the game from a menu sees this.
-    const std::size_t lines = std::min(settings.problems.size(), SettingsFile::kMaxProblems);
-    game.notify("SETTINGS.INI: " + std::to_string(lines) + (lines == 1 ? " LINE" : " LINES") +
+    // Past the limit, the last line counts the rest rather than being one.
+    const std::size_t lines = settings.problems.size();
+    const std::string count = lines > SettingsFile::kMaxProblems
+                                  ? "OVER " + std::to_string(SettingsFile::kMaxProblems)
+                                  : std::to_string(lines);
+    game.notify("SETTINGS.INI: " + count + (lines == 1 ? " LINE" : " LINES") +
                 " NOT USED\n(SEE THE TERMINAL)");
   }
   play(game);
