@@ -10,7 +10,7 @@
 class IniFile {
  public:
   // A settings file is a few hundred bytes; a larger one is not what the player wrote.
-  static constexpr std::size_t kMaxBytes = 64 * 1024;
+  static constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
 
   struct Line {
     enum Kind { kSection, kEntry, kBad };

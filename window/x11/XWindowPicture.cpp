@@ -76,7 +76,8 @@ void XWindowPicture::scale(WorldPixels world, int scale, int from, int to, std::
                            int stride) {
   const int width = World::kWidth * scale;
   for (int y = from; y < to; ++y) {
-    const std::uint32_t* row = world.pixels + (World::kHeight - 1 - y) * World::kWidth;
+    const std::uint32_t* row =
+        world.pixels + static_cast<std::ptrdiff_t>(World::kHeight - 1 - y) * World::kWidth;
     std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * scale * stride;
     std::uint32_t* cell = line;
     for (int x = 0; x < World::kWidth; ++x) {
@@ -152,14 +153,16 @@ bool XWindowPicture::makeShm(const XWindowAttributes& attributes) {
   image->data = segment.shmaddr;
   segment.readOnly = False;
   const int errorsBefore = errors;
-  bool attached = segment.shmaddr != reinterpret_cast<char*>(-1) && XShmAttach(display, &segment);
+  // shmat's failure is the address -1.
+  const char* const failed = reinterpret_cast<char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+  bool attached = segment.shmaddr != failed && XShmAttach(display, &segment);
   // The server has attached (or refused) once the round trip is back; from then on the
   // segment needs no name, and goes when both sides have let go of it, even after a kill.
   XSync(display, False);
   attached = attached && errors == errorsBefore;
   shmctl(segment.shmid, IPC_RMID, nullptr);
   if (!attached) {
-    if (segment.shmaddr != reinterpret_cast<char*>(-1)) {
+    if (segment.shmaddr != failed) {
       shmdt(segment.shmaddr);
     }
     image->data = nullptr;
