@@ -1,11 +1,6 @@
 #include "config/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "config/PlayerFile.h"
 
 namespace {
 
@@ -18,68 +13,42 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+// `line` without a comment at its end: a `#` or `;` after a space or a tab. No key name,
+// switch or number holds one, so nothing the reader wants is cut.
+std::string uncommented(const std::string& line) {
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    if ((line[i] == '#' || line[i] == ';') && (line[i - 1] == ' ' || line[i - 1] == '\t')) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 bool IniFile::read(const std::string& path) {
-  // Non-blocking, so that a named pipe in the file's place cannot hold the game up.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
-      missing = true;
-      return true;
-    }
-    error = std::strerror(errno);
-    return false;
+  PlayerFile file;
+  const bool read = file.read(path);
+  missing = file.missing;
+  error = file.error;
+  if (read) {
+    parse(file.text);
   }
-  struct stat info {};
-  std::string text;
-  if (fstat(fd, &info) != 0) {
-    error = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    error = "it is a folder";
-  } else if (!S_ISREG(info.st_mode)) {
-    error = "it is not a regular file";
-  } else if (static_cast<unsigned long long>(info.st_size) > kMaxBytes) {
-    error = "it is larger than " + std::to_string(kMaxBytes / 1024) + " KiB";
-  } else {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) {
-        continue;
-      }
-      if (got < 0) {
-        error = std::strerror(errno);
-        break;
-      }
-      if (got == 0) {
-        break;
-      }
-      text.append(buffer, static_cast<std::size_t>(got));
-      if (text.size() > kMaxBytes) {
-        error = "it is larger than " + std::to_string(kMaxBytes / 1024) + " KiB";
-        break;
-      }
-    }
-  }
-  ::close(fd);
-  if (!error.empty()) {
-    return false;
-  }
-  parse(text);
-  return true;
+  return read;
 }
 
 void IniFile::parse(const std::string& text) {
   lines.clear();
   std::string section;
-  std::size_t start = 0;
+  // An editor's byte order mark is no part of the first line.
+  const std::string bom = "\xef\xbb\xbf";
+  std::size_t start = text.compare(0, bom.size(), bom) == 0 ? bom.size() : 0;
   for (int number = 1; start <= text.size(); ++number) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) {
       end = text.size();
     }
-    const std::string line = trimmed(text.substr(start, end - start));
+    const std::string line = trimmed(uncommented(text.substr(start, end - start)));
     start = end + 1;
     if (line.empty() || line[0] == '#' || line[0] == ';') {
       continue;

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 // A small INI file, as the player's settings and the game's state are kept: `[section]`
-// lines, `key = value` lines, blank lines and comments starting with `#` or `;`. It only
-// splits the text; what the keys mean is the reader's.
+// lines, `key = value` lines, blank lines and comments starting with `#` or `;`, which may
+// also end a line after a space or a tab (`jump = Space ; the bar`). A UTF-8 byte order
+// mark, which some editors put first, is skipped. It only splits the text; what the keys
+// mean is the reader's.
 class IniFile {
  public:
-  // A settings file is a few hundred bytes; a larger one is not what the player wrote.
-  static constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
-
   struct Line {
     enum Kind { kSection, kEntry, kBad };
     int number;  // from 1
@@ -21,9 +19,9 @@ class IniFile {
     std::string value;
   };
 
-  // Reads and splits the file at `path`. A missing file is no file: true, with `missing`
-  // set. False, with `error`, for a file that is there but cannot be used (a folder, a
-  // pipe, unreadable, larger than kMaxBytes); it is never opened in a way that could block.
+  // Reads (through PlayerFile's guards) and splits the file at `path`. A missing file is no
+  // file: true, with `missing` set. False, with `error`, for a file that is there but
+  // cannot be used (a folder, a pipe, unreadable, larger than PlayerFile::kMaxBytes).
   bool read(const std::string& path);
   void parse(const std::string& text);
 

@@ -12,8 +12,10 @@
 //   [keys]     an action = one or two key names          jump = S Space
 //   [pad]      an action = one or two button numbers     jump = 0
 //   [general]  a switch = true or false
-// A line that cannot be used is one line in `problems`, naming the file and the line, and
-// what it sets keeps its default; the rest of the file still counts. A key that another
+// Names (sections, actions, settings, keys) are read in any case; numbers and switches as
+// base/WholeNumber.h and base/Switch.h read them. A line that cannot be used is one line
+// in `problems`, naming the file and the line, and what it sets keeps its default; the
+// rest of the file still counts. A key that another
 // action has already is refused. An action left with no key of its own keeps its defaults,
 // which then count as bound before any line: no file can leave an action without a key.
 class SettingsFile {

@@ -1,5 +1,6 @@
 #include "config/StateFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,31 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
+#include "base/Switch.h"
+#include "base/WholeNumber.h"
 #include "config/IniFile.h"
 
 namespace {
-
-bool readNumber(const std::string& text, unsigned low, unsigned high, unsigned& out) {
-  if (text.empty() || text.size() > 5 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return false;
-  }
-  const unsigned value = static_cast<unsigned>(std::stoul(text));
-  if (value < low || value > high) {
-    return false;
-  }
-  out = value;
-  return true;
-}
-
-bool readFlag(const std::string& text, bool& out) {
-  if (text == "true" || text == "false") {
-    out = text == "true";
-    return true;
-  }
-  return false;
-}
 
 // Makes `folder` and those above it that are missing, private as the XDG folders are.
 bool makeFolders(const std::string& folder) {
@@ -43,6 +26,29 @@ bool makeFolders(const std::string& folder) {
     }
   }
   return true;
+}
+
+// A temporary of ours that a game killed while writing left: the state file's name, a dot
+// and mkstemp's six letters or digits, a regular file, and untouched for a while (no game
+// takes more than a moment from making its temporary to renaming it).
+constexpr std::time_t kStaleSeconds = 30;
+
+bool staleTemporary(const std::string& folder, const std::string& stem, const char* entry,
+                    std::time_t now) {
+  const std::string name = entry;
+  if (name.size() != stem.size() + 7 || name.compare(0, stem.size(), stem) != 0 ||
+      name[stem.size()] != '.') {
+    return false;
+  }
+  for (std::size_t i = stem.size() + 1; i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+      return false;
+    }
+  }
+  struct stat info {};
+  return lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         now - info.st_mtime > kStaleSeconds;
 }
 
 }  // namespace
@@ -69,18 +75,16 @@ void StateFile::apply(const std::string& path, const IniFile& file) {
                     : line.kind == IniFile::Line::kEntry;
     if (good && line.kind == IniFile::Line::kEntry) {
       const std::string at = line.section + "/" + line.key;
-      unsigned number = 0;
       if (at == "window/fullscreen") {
-        good = readFlag(line.value, read.fullScreen);
+        good = Switch::read(line.value, read.fullScreen);
       } else if (at == "window/width") {
-        good = readNumber(line.value, 1, kMaxSide, read.windowSize.x);
+        good = WholeNumber::readInRange(line.value, 1, kMaxSide, read.windowSize.x);
       } else if (at == "window/height") {
-        good = readNumber(line.value, 1, kMaxSide, read.windowSize.y);
+        good = WholeNumber::readInRange(line.value, 1, kMaxSide, read.windowSize.y);
       } else if (at == "music/volume") {
-        good = readNumber(line.value, 0, Volume::kMax, number);
-        read.volume = static_cast<int>(number);
+        good = WholeNumber::readInRange(line.value, 0, Volume::kMax, read.volume);
       } else if (at == "music/muted") {
-        good = readFlag(line.value, read.muted);
+        good = Switch::read(line.value, read.muted);
       } else {
         good = false;
       }
@@ -93,9 +97,23 @@ void StateFile::apply(const std::string& path, const IniFile& file) {
     }
   }
   fullScreen = read.fullScreen;
-  windowSize = read.windowSize;
+  windowSize = atLeastTheWorld(read.windowSize);
   volume = read.volume;
   muted = read.muted;
+}
+
+void StateFile::keepWindow(const WindowAtStart& start, bool fullScreenNow,
+                           sf::Vector2u windowedSizeNow) {
+  if (fullScreenNow != start.fullScreen) {
+    fullScreen = fullScreenNow;
+  }
+  if (windowedSizeNow != start.windowedSize) {
+    windowSize = atLeastTheWorld(windowedSizeNow);
+  }
+}
+
+sf::Vector2u StateFile::atLeastTheWorld(sf::Vector2u size) {
+  return {std::max(size.x, unsigned{World::kWidth}), std::max(size.y, unsigned{World::kHeight})};
 }
 
 std::string StateFile::text() const {
@@ -135,6 +153,7 @@ bool StateFile::save(const std::string& path) {
     error = "cannot make " + folder + ": " + std::strerror(errno);
     return false;
   }
+  removeStaleTemporaries(path);
   std::string temporary = path + ".XXXXXX";
   const int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
@@ -160,6 +179,23 @@ bool StateFile::save(const std::string& path) {
     return false;
   }
   return true;
+}
+
+void StateFile::removeStaleTemporaries(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash);
+  const std::string stem = path.substr(slash + 1);
+  DIR* const dir = opendir(folder.c_str());
+  if (!dir) {
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    if (staleTemporary(folder, stem, entry->d_name, now)) {
+      ::unlink((folder + "/" + entry->d_name).c_str());
+    }
+  }
+  closedir(dir);
 }
 
 sf::Vector2u StateFile::shrunkToFit(sf::Vector2u size, sf::Vector2u screen) {

@@ -1,39 +1,22 @@
 #include "desktop/Screenshot.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <SFML/System/Err.hpp>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
+
+#include "config/PlayerFile.h"
+#include "config/XdgPaths.h"
 
 namespace {
 
 // The most files of one second; past it something is wrong, and the game says so.
 constexpr unsigned kMostASecond = 1000;
-
-std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) {
-    return home;
-  }
-  const passwd* entry = getpwuid(getuid());
-  return entry && entry->pw_dir ? entry->pw_dir : "";
-}
-
-std::string configFolder(const std::string& home) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && *config == '/') {
-    return config;
-  }
-  return home + "/.config";
-}
 
 }  // namespace
 
@@ -66,7 +49,9 @@ std::string Screenshot::picturesIn(const std::string& userDirs, const std::strin
     }
     value = value.substr(1, value.size() - 2);
     if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
-      found = home + value.substr(5);
+      if (!home.empty()) {
+        found = home + value.substr(5);
+      }
     } else if (!value.empty() && value.front() == '/') {
       found = value;
     }
@@ -74,19 +59,21 @@ std::string Screenshot::picturesIn(const std::string& userDirs, const std::strin
   return found;
 }
 
-std::string Screenshot::folder() {
-  const std::string home = homeFolder();
-  std::ifstream file(configFolder(home) + "/user-dirs.dirs");
+std::string Screenshot::folder(std::string& note) {
+  const std::string home = XdgPaths::home();
   std::string pictures;
-  if (file) {
-    std::ostringstream text;
-    text << file.rdbuf();
-    pictures = picturesIn(text.str(), home);
+  if (const std::string userDirs = XdgPaths::userDirsFile(); !userDirs.empty()) {
+    PlayerFile file;
+    if (file.read(userDirs)) {
+      pictures = picturesIn(file.text, home);
+    } else {
+      note = userDirs + " cannot be read (" + file.error + ")";
+    }
   }
-  if (pictures.empty()) {
+  if (pictures.empty() && !home.empty()) {
     pictures = home + "/Pictures";
   }
-  return pictures + "/Ostrevanne";
+  return pictures.empty() ? "" : pictures + "/Ostrevanne";
 }
 
 std::string Screenshot::name(std::time_t when, unsigned n) {
@@ -148,8 +135,16 @@ std::vector<std::string> Screenshot::take(const sf::Image& picture) {
   wanted = 0;
   std::vector<std::string> lines;
   for (unsigned n = 0; n < presses; ++n) {
-    lines.push_back(save(picture, folder(), std::time(nullptr)));
-    std::cerr << lines.back() << "\n";
+    std::string note;
+    const std::string dir = folder(note);
+    std::string line = dir.empty() ? "ostrevanne: cannot save a screenshot: neither HOME nor "
+                                     "XDG_PICTURES_DIR names an absolute folder"
+                                   : save(picture, dir, std::time(nullptr));
+    if (!note.empty()) {
+      line += "; " + note;
+    }
+    std::cerr << line << "\n";
+    lines.push_back(line);
   }
   return lines;
 }

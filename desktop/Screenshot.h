@@ -16,9 +16,13 @@ class Screenshot {
   bool countPress(const sf::Event& event);
 
   // The folder: $XDG_PICTURES_DIR/Ostrevanne as xdg-user-dirs sets it in
-  // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config by default), else ~/Pictures/Ostrevanne.
-  static std::string folder();
-  // The pictures folder a user-dirs.dirs text names, with $HOME replaced; empty for none.
+  // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config by default), else ~/Pictures/Ostrevanne,
+  // by XdgPaths' rules; empty when neither names an absolute folder. A user-dirs.dirs
+  // that is there but cannot be used (PlayerFile's guards) counts as none, and `note` says
+  // why.
+  static std::string folder(std::string& note);
+  // The pictures folder a user-dirs.dirs text names, with $HOME replaced (none when `home`
+  // is empty); empty for none.
   static std::string picturesIn(const std::string& userDirs, const std::string& home);
   // ostrevanne-YYYY-MM-DD-HHMMSS.png, the local time of `when`, and -N before .png for the
   // Nth file of the same second.

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <utility>
+
 namespace {
 
 using K = sf::Keyboard;
@@ -25,6 +27,16 @@ const char* const kKeyNames[] = {
     "F14",     "F15",     "Pause",
 };
 static_assert(sizeof kKeyNames / sizeof kKeyNames[0] == K::KeyCount, "a name for every key");
+
+// Other names a player types for a key, each beside the one SFML gives it.
+const std::pair<const char*, K::Key> kAliases[] = {
+    {"Return", K::Enter}, {"Minus", K::Hyphen},    {"Dash", K::Hyphen},    {"Equals", K::Equal},
+    {"Esc", K::Escape},   {"LCtrl", K::LControl},  {"RCtrl", K::RControl}, {"Apostrophe", K::Quote},
+    {"Grave", K::Tilde},  {"Backquote", K::Tilde}, {"Del", K::Delete},     {"Ins", K::Insert},
+    {"PgUp", K::PageUp},  {"PgDn", K::PageDown},   {"0", K::Num0},         {"1", K::Num1},
+    {"2", K::Num2},       {"3", K::Num3},          {"4", K::Num4},         {"5", K::Num5},
+    {"6", K::Num6},       {"7", K::Num7},          {"8", K::Num8},         {"9", K::Num9},
+};
 
 }  // namespace
 
@@ -90,8 +102,11 @@ bool KeyBindings::binds(sf::Keyboard::Key key) const {
 }
 
 std::size_t KeyBindings::actionNamed(const std::string& name) const {
+  if (name.find('\0') != std::string::npos) {
+    return actions.size();
+  }
   std::size_t i = 0;
-  while (i < actions.size() && name != actions[i].name) {
+  while (i < actions.size() && strcasecmp(name.c_str(), actions[i].name) != 0) {
     ++i;
   }
   return i;
@@ -101,8 +116,10 @@ sf::Keyboard::Key KeyBindings::keyNamed(const std::string& name) {
   if (name.find('\0') != std::string::npos) {
     return K::Unknown;
   }
-  if (strcasecmp(name.c_str(), "Return") == 0) {
-    return K::Enter;
+  for (const auto& [alias, key] : kAliases) {
+    if (strcasecmp(name.c_str(), alias) == 0) {
+      return key;
+    }
   }
   for (int key = 0; key < K::KeyCount; ++key) {
     if (strcasecmp(name.c_str(), kKeyNames[key]) == 0) {

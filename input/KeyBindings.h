@@ -37,9 +37,11 @@ class KeyBindings {
   // True when some action has `key`: it then acts for that action only.
   bool binds(sf::Keyboard::Key key) const;
 
-  // Which action `name` is, or actions.size().
+  // Which action `name` is (case ignored), or actions.size().
   std::size_t actionNamed(const std::string& name) const;
-  // The key SFML calls `name` (case ignored; Return for Enter too), or Unknown.
+  // The key SFML calls `name`, or one of the other names players use for it (Return for
+  // Enter, Minus for Hyphen, Equals for Equal, Esc, a bare digit...), case ignored; else
+  // Unknown.
   static sf::Keyboard::Key keyNamed(const std::string& name);
   static std::string nameOf(sf::Keyboard::Key key);
   // Why `key` can never be bound, or empty.

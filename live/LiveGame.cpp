@@ -54,10 +54,12 @@ bool LiveGame::openWindow(const Options& options, const StateFile& state) {
   const sf::Vector2u size =
       scale == 0 ? StateFile::shrunkToFit(state.windowSize, {screen.width, screen.height})
                  : sf::Vector2u(scale * World::kWidth, scale * World::kHeight);
+  const bool fullScreen = options.fullScreen || (scale == 0 && state.fullScreen);
   window.emplace();
-  if (!window->open(size, options.fullScreen || (scale == 0 && state.fullScreen))) {
+  if (!window->open(size, fullScreen)) {
     return false;
   }
+  windowAtStart = {fullScreen, scale == 0 ? state.windowSize : size};
   // F11's re-creation holds the keyboard on the game's own connection meanwhile.
   window->keyboard = display.display;
   return true;
@@ -172,8 +174,7 @@ void LiveGame::noteScreenshots(const std::vector<std::string>& lines) {
 }
 
 void LiveGame::remember(StateFile& state) const {
-  state.fullScreen = window->fullScreen;
-  state.windowSize = window->windowedSize;
+  state.keepWindow(windowAtStart, window->fullScreen, window->windowedSize);
   state.volume = volume.level;
   state.muted = volume.muted;
 }

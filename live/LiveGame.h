@@ -60,7 +60,8 @@ class LiveGame {
   }
   // A short notice in the window's corner (live/Notices), unless the player turned them off.
   void notify(const std::string& text) { notices->show(text); }
-  // What the next run starts with: the window and the volume as they are now.
+  // What the next run starts with: the volume as it is now, and what the player did with
+  // the window (F11, a resize); a mode or size an option asked for is this run's only.
   void remember(StateFile& state) const;
 
   // The shell whose passes run, for the trace and the recording.
@@ -110,6 +111,7 @@ class LiveGame {
   Screenshot screenshot;
   std::optional<WindowHints> hints;
   std::optional<ScreensaverHold> screensaver;
+  StateFile::WindowAtStart windowAtStart{};
   bool wasPaused = false;
   bool pauseBegan_ = false;
   std::string error_;
