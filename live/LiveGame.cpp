@@ -136,7 +136,8 @@ const PassRecord* LiveGame::step() {
     pauseBegan_ = pause.paused;
   }
   screensaver->update(pause.paused, ScreensaverHold::Clock::now());
-  titlePrompt->follow(shell_->currentIndex == 0 && !pause.paused);
+  // Under --replay the script presses the keys, not the player.
+  titlePrompt->follow(!replay && shell_->currentIndex == 0 && !pause.paused);
   // The volume keys, unless the player gave them to an action.
   for (const sf::Keyboard::Key key : window->pressed) {
     if (!bindings.binds(key) && volume.press(key)) {
