@@ -92,7 +92,10 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
     // A pause may start after this pass, and a screenshot is of it: its frame is kept.
     // While paused, the frame shown is kept already.
     screensaver->noteInput(event);
-    if (event.type == sf::Event::KeyPressed || event.type == sf::Event::JoystickButtonPressed) {
+    // A key of the game's own, or the pad: a player trying keys. The window's keys (F11,
+    // F12, the volume) leave the prompt as it is.
+    if ((event.type == sf::Event::KeyPressed && bindings.binds(event.key.code)) ||
+        event.type == sf::Event::JoystickButtonPressed) {
       titlePrompt->keyPressed();
     }
     if (event.type == sf::Event::JoystickConnected ||

@@ -48,7 +48,7 @@ class Notices {
   std::deque<Notice> shown;
 };
 
-// The title's prompt: after some seconds on the title with no key pressed, the start key
+// The title's prompt: after some seconds on the title with no game key pressed, the start key
 // the player bound (or the pad's start button, when a pad is connected) at the foot of the
 // picture, drawn as the notices are.
 class TitlePrompt {
@@ -61,7 +61,7 @@ class TitlePrompt {
 
   // Each turn: whether the title shows (and the game is not paused) at NOW.
   void follow(bool onTitle, Clock::time_point now = Clock::now());
-  // A key or button pressed at NOW: the prompt waits afresh.
+  // A game key or pad button pressed at NOW: the prompt waits afresh.
   void keyPressed(Clock::time_point now = Clock::now());
   bool due(Clock::time_point now = Clock::now()) const;
   // Draws SAYING when due.

@@ -2,8 +2,8 @@
 # The live window's own text, seen in the window of the real game with real keys:
 #   - settings.ini lines not used: a notice in the top-left corner at the start
 #   - the title's prompt after some seconds without a key, naming the start key
-#   - M: a notice; F12 while it shows: the saved file named in a notice, and the saved
-#     picture without the notice
+#   - M: a notice; F12: the saved file named in a notice, and the saved picture without
+#     the notice or the prompt, which M and F12 leave; a game key makes it wait afresh
 #   - pause bound to Q: the sign says Q resumes, and Q does
 #   - none of it reaches the trace: the recording replays to the live trace
 # Each text is judged against the same line as tools/art draws it. The run's window is at
@@ -80,39 +80,42 @@ shows prompt "$prompt_left" 226 && fail "the prompt shows before the title has w
 wait_shows 40 "the title's prompt" prompt "$prompt_left" 226
 keep_window "$name-title-prompt.png"
 
-note "M, then F12 while its notice shows"
+note "M and F12 leave the prompt: their notices, and F12's picture without either"
 text muted notice "MUTED"
-text volume notice "VOLUME 100%"
 text saved notice "SCREENSHOT SAVED"
-saved_before=0
-for attempt in 1 2 3; do
-  # M mutes, then unmutes: each says so.
-  said=muted
-  [ $((attempt % 2)) = 1 ] || said=volume
-  press m
-  wait_shows 10 "the $said notice" "$said" 3 3
-  shows prompt "$prompt_left" 226 && fail "the prompt stays after a key"
-  xdotool key F12
-  deadline=$((SECONDS + 10))
-  until [ "$(grep -c 'screenshot saved to' "$work/game.err")" -gt "$saved_before" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "no screenshot saved: $(tail -n 3 "$work/game.err")"
-    sleep 0.05
-  done
-  saved_before=$((saved_before + 1))
-  file="$(sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err" | tail -n 1)"
-  text file notice "$(basename "$file" | tr '[:lower:]' '[:upper:]')"
-  wait_shows 10 "the screenshot's notice" saved 3 13 file 3 23
-  # Shown before F12 and still after its frame: the saved frame had the notice over it in
-  # the window. On a slow turn it may have gone; then again.
-  if shows "$said" 3 3 saved 3 13; then
-    "$TEXT_CHECK" "$file" 0 0 "$scale" "$work/$said.png" 3 3 >/dev/null &&
-      fail "the screenshot holds the notice"
-    [ $? = 1 ] || fail "cannot judge the screenshot $file"
-    keep_window "$name-notices.png"
-    break
-  fi
-  [ "$attempt" -lt 3 ] || fail "the notice never lasted past F12"
-  sleep 2.5
+press m
+wait_shows 10 "the muted notice, the prompt still there" muted 3 3 prompt "$prompt_left" 226
+xdotool key F12
+deadline=$((SECONDS + 20))
+until grep -q 'screenshot saved to' "$work/game.err"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "no screenshot saved: $(tail -n 3 "$work/game.err")"
+  sleep 0.05
+done
+file="$(sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err")"
+text file notice "$(basename "$file" | tr '[:lower:]' '[:upper:]')"
+# Beneath the first notice, or in its place once its time is up; the prompt, shown before
+# F12 and after it, was over the saved frame in the window.
+deadline=$((SECONDS + 20))
+until shot && shows prompt "$prompt_left" 226 &&
+  { shows saved 3 13 file 3 23 || shows saved 3 3 file 3 13; }; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the screenshot's notice not seen: $(cat "$work/check.out")"
+  sleep 0.05
+done
+keep_window "$name-notices.png"
+for shown in prompt muted; do
+  left=3 top=3
+  [ "$shown" = muted ] || left="$prompt_left" top=226
+  "$TEXT_CHECK" "$file" 0 0 "$scale" "$work/$shown.png" "$left" "$top" >/dev/null &&
+    fail "the screenshot holds the $shown"
+  [ $? = 1 ] || fail "cannot judge the screenshot $file"
+done
+
+note "a game key (Right, on the title) makes the prompt wait afresh"
+press Right
+deadline=$((SECONDS + 10))
+while shot && shows prompt "$prompt_left" 226; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the prompt stays after Right"
+  sleep 0.05
 done
 
 note "pause on Q: the sign names Q, and Q resumes"
