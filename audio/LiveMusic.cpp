@@ -1,6 +1,7 @@
 #include "audio/LiveMusic.h"
 
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include "audio/SoundNoise.h"
 #include "base/DataFile.h"
@@ -14,6 +15,21 @@ bool soundDeviceAvailable() {
   }
   alcCloseDevice(device);
   return true;
+}
+
+// Stops or starts again the sound device's own mixing, where OpenAL can: its thread
+// otherwise wakes some 80 times a second with nothing to play.
+void pauseDevice(bool pause) {
+  ALCcontext* context = alcGetCurrentContext();
+  ALCdevice* device = context ? alcGetContextsDevice(context) : nullptr;
+  if (!device || !alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+    return;
+  }
+  const char* entry = pause ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  const auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, entry));
+  if (call) {
+    call(device);
+  }
 }
 
 }  // namespace
@@ -56,15 +72,30 @@ void LiveMusic::setPlayingOffset(sf::Time offset) {
 }
 
 void LiveMusic::hold() {
-  if (music && music->getStatus() == sf::Music::Playing) {
-    music->pause();
+  if (!music) {
+    return;
+  }
+  // Stopped, not paused: a paused stream's thread still wakes every few milliseconds.
+  if (music->getStatus() == sf::Music::Playing) {
+    heldAt = music->getPlayingOffset();
+    music->stop();
     held = true;
+  }
+  if (restDevice) {
+    pauseDevice(true);
+    deviceHeld = true;
   }
 }
 
 void LiveMusic::release() {
+  if (deviceHeld) {
+    deviceHeld = false;
+    pauseDevice(false);
+  }
   if (held) {
     held = false;
+    // Seeked while stopped, the stream starts from there.
+    music->setPlayingOffset(heldAt);
     music->play();
   }
 }

@@ -21,11 +21,17 @@ class LiveMusic : public MusicTrack {
   void setPlayingOffset(sf::Time offset) override;
   void setVolume(float volume) override;
 
-  // For a pause: the music that plays waits where it is, and goes on from there. Not a
-  // call of the game's, so not in the trace.
+  // For a pause: the music that plays stops where it is, and goes on from there, and the
+  // sound device rests meanwhile. Not a call of the game's, so not in the trace.
   void hold();
   void release();
 
   std::optional<sf::Music> music;
-  bool held = false;
+  bool held = false;  // the music was playing when held
+  sf::Time heldAt;
+  bool deviceHeld = false;
+  // Whether a pause rests the device. OpenAL's wave file writer, which the music tests
+  // listen through, does not survive it: it rewrites its header at the pause and writes
+  // on from there, over what it had.
+  bool restDevice = true;
 };

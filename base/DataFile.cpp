@@ -89,6 +89,10 @@ bool DataFile::loadInto(sf::Texture& texture) const {
   return why.empty() && texture.loadFromFile(path);
 }
 
+bool DataFile::loadInto(sf::Image& image) const {
+  return why.empty() && image.loadFromFile(path);
+}
+
 bool DataFile::openIn(sf::Music& music) const {
   return why.empty() && music.openFromFile(path);
 }

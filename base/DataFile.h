@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,7 @@ class DataFile {
 
   // SFML's load or open of the file, or false without calling SFML.
   bool loadInto(sf::Texture& texture) const;
+  bool loadInto(sf::Image& image) const;
   bool openIn(sf::Music& music) const;
 
   // Why SFML may not have PATH as KIND; empty when it may. Writes nothing.

@@ -16,6 +16,7 @@ using Action = KeyBindings::Action;
 // [general]: the settings that are on or off, a row each, {name, &SettingsFile::field}.
 const std::vector<std::pair<const char*, bool SettingsFile::*>> kSwitches = {
     {"pause_on_focus_loss", &SettingsFile::pauseOnFocusLoss},
+    {"notices", &SettingsFile::notices},
 };
 
 std::vector<std::string> words(const std::string& value) {

@@ -76,12 +76,13 @@ std::string Screenshot::save(const sf::Image& picture, const std::string& dir, s
     std::remove(path.c_str());
     return "ostrevanne: cannot write the screenshot " + path;
   }
-  return "ostrevanne: screenshot saved to " + path;
+  return kSaved + path;
 }
 
-void Screenshot::take(const sf::Image& picture) {
+std::vector<std::string> Screenshot::take(const sf::Image& picture) {
   const unsigned presses = wanted;
   wanted = 0;
+  std::vector<std::string> lines;
   for (unsigned n = 0; n < presses; ++n) {
     std::string note;
     const std::string dir = folder(note);
@@ -92,5 +93,7 @@ void Screenshot::take(const sf::Image& picture) {
       line += "; " + note;
     }
     std::cerr << line << "\n";
+    lines.push_back(line);
   }
+  return lines;
 }

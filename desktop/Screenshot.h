@@ -4,6 +4,7 @@
 #include <SFML/Window/Event.hpp>
 #include <ctime>
 #include <string>
+#include <vector>
 
 // F12: the picture as the window shows it (the world at the window's scale, without the
 // bars and without the pause sign) saved as a PNG in the player's pictures folder, under a
@@ -31,8 +32,11 @@ class Screenshot {
   // print.
   static std::string save(const sf::Image& picture, const std::string& dir, std::time_t when);
 
-  // Saves `picture` once for each press not yet taken, and prints the lines.
-  void take(const sf::Image& picture);
+  // Saves `picture` once for each press not yet taken, and prints the lines; they are
+  // returned too, for the window's notices.
+  std::vector<std::string> take(const sf::Image& picture);
+  // How a line of save() begins when the picture was saved; the path follows.
+  static constexpr const char* kSaved = "ostrevanne: screenshot saved to ";
 
   sf::Keyboard::Key key = sf::Keyboard::F12;
   unsigned wanted = 0;  // presses not yet taken: each makes a file

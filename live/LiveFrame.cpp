@@ -18,10 +18,22 @@ bool LiveFrame::pollEvent(sf::Event& event) {
 }
 
 void LiveFrame::display() {
-  if (!keepFrame) {
-    window.display();
-    return;
+  if (keepFrame) {
+    keep();
   }
+  // Over the world at its own scale, so it looks like the game's own pictures: the window at
+  // 512x480, else the world image that GameWindow then shows (through OpenGL or X).
+  sf::RenderTarget& target = window.world();
+  const sf::View view = target.getView();
+  const sf::Vector2f size(target.getSize());
+  target.setView(sf::View(sf::FloatRect(0, 0, size.x, size.y)));
+  drawOverlay(target, window.drawsDirect() ? GameWindow::fit(window.getSize())
+                                           : GameWindow::Picture{1.0f, {0.0f, 0.0f}});
+  target.setView(view);
+  window.display();
+}
+
+void LiveFrame::keep() {
   keepFrame = false;
   // Drawn straight into the window, the frame is in its back buffer only until it is
   // presented; drawn into the world image, it stays there until the next pass clears it.
@@ -32,12 +44,18 @@ void LiveFrame::display() {
       kept.update(window);
       keptScale = size.x / World::kWidth;
     }
-    window.display();
   } else {
-    window.display();
+    // Finished here too, for a window nobody sees, which display() leaves unfinished.
+    window.finishWorld();
     kept = window.worldTexture();
     hasKept = kept.getSize().x == World::kWidth;
     keptScale = 1;
+  }
+}
+
+void LiveFrame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture) const {
+  if (overlay) {
+    overlay(target, picture);
   }
 }
 
@@ -46,15 +64,16 @@ sf::Image LiveFrame::keptPicture() const {
   return rescaled(kept.copyToImage(), keptScale, std::max(1u, static_cast<unsigned>(scale)));
 }
 
-void LiveFrame::saveScreenshots(Screenshot& screenshot) const {
+std::vector<std::string> LiveFrame::saveScreenshots(Screenshot& screenshot) const {
   // Only once the frame asked for is kept.
   if (screenshot.wanted == 0 || keepFrame) {
-    return;
+    return {};
   }
   if (!hasKept) {
     screenshot.wanted = 0;
-    std::cerr << "ostrevanne: no picture to save yet\n";
-    return;
+    const std::string line = "ostrevanne: no picture to save yet";
+    std::cerr << line << "\n";
+    return {line};
   }
-  screenshot.take(keptPicture());
+  return screenshot.take(keptPicture());
 }

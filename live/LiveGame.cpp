@@ -1,9 +1,11 @@
 #include "live/LiveGame.h"
 
+#include <cctype>
 #include <iostream>
 
 #include "base/ErrorText.h"
 #include "config/XdgPaths.h"
+#include "live/KeyWords.h"
 #include "live/Options.h"
 #include "live/WindowKeys.h"
 #include "shell/World.h"
@@ -76,13 +78,21 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   pause.padButtons = pauseAction.buttons;
   pause.pauseOnFocusLoss = settings.pauseOnFocusLoss;
   pads.emplace(XdgPaths::padMappingsFile());
-  pads->notice = [](const std::string& line) { std::cerr << ErrorText::line("ostrevanne", line); };
+  pads->notice = [this](const std::string& line) { padChanged(line); };
   liveKeys.emplace(*window, *layout, bindings, *pads);
   if (script) {
     replay.emplace(*script, *liveKeys);
   }
   frame.emplace(*window);
-  pauseScreen.emplace();
+  text.load();
+  pauseScreen.emplace(pause, text);
+  notices.emplace(text);
+  notices->enabled = settings.notices;
+  titlePrompt.emplace(text);
+  pauseScreen->padConnected = [this] { return pads->first().connected; };
+  frame->overlay = [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
+    drawOverlay(target, picture);
+  };
   hints.emplace(display.display);
   screensaver.emplace(display.display);
   // Every event of the window, whoever reads it (a pass, the pause picture, the watcher
@@ -100,7 +110,12 @@ void LiveGame::handle(const sf::Event& event) {
   screensaver->noteInput(event);
   // A pause may start after this pass, and a screenshot is of it: its frame is kept.
   // While paused, the frame shown is kept already.
-  bool keepFrame = pause.handle(event);
+  const bool pausing = pause.handle(event);
+  bool keepFrame = pausing;
+  if (pausing && !wasPaused) {
+    // The sign follows this pass at once: no wait for the next pass's deadline.
+    window->skipNextPace();
+  }
   const WindowKey key = event.type == sf::Event::KeyPressed
                             ? windowKeyOf(event.key, bindings, watcher.has_value())
                             : WindowKey::None;
@@ -120,6 +135,11 @@ void LiveGame::handle(const sf::Event& event) {
     case WindowKey::None:
       // Only a game key's press is the game's: Alt+Enter's Return is not.
       liveKeys->taps.note(event);
+      // A key of the game's own: a player trying keys. The window's keys (F11, F12, the
+      // volume) leave the title's prompt as it is.
+      if (event.type == sf::Event::KeyPressed && bindings.binds(event.key.code)) {
+        titlePrompt->keyPressed();
+      }
       break;
   }
   if (keepFrame && !wasPaused) {
@@ -141,6 +161,7 @@ bool LiveGame::askScreenshot(const sf::Event& event) {
 void LiveGame::changeVolume(sf::Keyboard::Key key) {
   if (volume.press(key)) {
     music.setVolume(volume.gain());
+    notify(volume.muted ? "MUTED" : "VOLUME " + std::to_string(volume.level) + "%");
   }
 }
 
@@ -152,6 +173,9 @@ const PassRecord* LiveGame::step() {
   pads->poll();
   if (pads->touched) {
     screensaver->padInput();
+  }
+  if (!pads->pressed.empty()) {
+    titlePrompt->keyPressed();
   }
   for (const int button : pads->pressed) {
     if (pause.padPress(button, window->focused) && !wasPaused) {
@@ -172,7 +196,7 @@ const PassRecord* LiveGame::step() {
       watcher->passed();
     }
   }
-  frame->saveScreenshots(screenshot);
+  noteScreenshots(frame->saveScreenshots(screenshot));
   pause.judgeFocus(window->focused);
   pauseBegan_ = false;
   if (pause.paused != wasPaused) {
@@ -181,7 +205,39 @@ const PassRecord* LiveGame::step() {
     pauseBegan_ = pause.paused;
   }
   screensaver->update(pause.paused, ScreensaverHold::Clock::now());
+  // Under --replay the script presses the keys, not the player.
+  titlePrompt->follow(!replay && shell_->currentIndex == 0 && !pause.paused);
   return record;
+}
+
+void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture) {
+  notices->draw(target, picture);
+  // The start key, or the pad's start button when a pad is there to press it on.
+  const KeyBindings::Action& start = bindings.actions[bindings.actionNamed("start")];
+  const bool pad = pads->first().connected && !start.buttons.empty();
+  titlePrompt->draw(target, picture,
+                    "PRESS " + (pad ? KeyWords::padButton(start.buttons[0])
+                                    : KeyWords::either(start.keys, std::nullopt)));
+}
+
+void LiveGame::padChanged(const std::string& line) {
+  std::cerr << ErrorText::line("ostrevanne", line);
+  std::string shown = line;
+  for (char& letter : shown) {
+    letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  }
+  notify(shown);
+}
+
+void LiveGame::noteScreenshots(const std::vector<std::string>& lines) {
+  const std::string saved = Screenshot::kSaved;
+  for (const std::string& line : lines) {
+    if (line.compare(0, saved.size(), saved) == 0) {
+      notify("SCREENSHOT SAVED\n" + line.substr(line.find_last_of('/') + 1));
+    } else {
+      notify("NO SCREENSHOT (SEE THE TERMINAL)");
+    }
+  }
 }
 
 void LiveGame::remember(StateFile& state) const {

@@ -16,8 +16,10 @@
 #include "input/LiveKeys.h"
 #include "input/LivePads.h"
 #include "live/LiveFrame.h"
+#include "live/Notices.h"
 #include "live/PauseScreen.h"
 #include "live/PauseState.h"
+#include "live/PixelText.h"
 #include "live/ReplayWatch.h"
 #include "process/DisplayConnection.h"
 #include "session/MusicLog.h"
@@ -57,6 +59,8 @@ class LiveGame {
   bool scriptsPass() const {
     return replay && (window->isOpen() || replay->scripted.isDown(sf::Keyboard::Escape));
   }
+  // A short notice in the window's corner (live/Notices), unless the player turned them off.
+  void notify(const std::string& text) { notices->show(text); }
   // What the next run starts with: the volume as it is now, and what the player did with
   // the window (F11, a resize); a mode or size an option asked for is this run's only.
   void remember(StateFile& state) const;
@@ -77,6 +81,13 @@ class LiveGame {
   // The keys (the player's, or the script's over them) and what acts on events between
   // passes; then the shell on its seams.
   void wire(const Script* script, const SettingsFile& settings);
+  // The window's own text over each presented frame: the notices and the title's prompt.
+  void drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture);
+  // A pad plugged in or out. SFML's events say so for now; the pad reading may call it.
+  // A pad plugged in or gone: its line (LivePads::notice) on standard error and on screen.
+  void padChanged(const std::string& line);
+  // The lines of F12's pictures, as notices.
+  void noteScreenshots(const std::vector<std::string>& lines);
 
   // The one handler of the window's events between passes: the pause, F11 and Alt+Enter,
   // F12, the volume and the watcher's keys (WindowKeys), the screensaver's input, and the
@@ -107,7 +118,10 @@ class LiveGame {
   std::optional<PassRunner> runner;
   // The window's own keys, which the game never sees: they act between passes.
   PauseState pause;
+  PixelText text;  // the game's pixel font, for the pause sign, notices and the prompt
   std::optional<PauseScreen> pauseScreen;  // made with the window: it loads its picture
+  std::optional<Notices> notices;
+  std::optional<TitlePrompt> titlePrompt;
   Screenshot screenshot;
   std::optional<WindowHints> hints;
   std::optional<ScreensaverHold> screensaver;

@@ -62,6 +62,16 @@ int LiveRun::run() {
     say(game.error());
     return ExitStatus::kCannotRun;
   }
+  if (!settings.problems.empty()) {
+    // Said on standard error already; a player who started the game from a menu sees this.
+    // Past the limit, the last line counts the rest rather than being one.
+    const std::size_t lines = settings.problems.size();
+    const std::string count = lines > SettingsFile::kMaxProblems
+                                  ? "OVER " + std::to_string(SettingsFile::kMaxProblems)
+                                  : std::to_string(lines);
+    game.notify("SETTINGS.INI: " + count + (lines == 1 ? " LINE" : " LINES") +
+                " NOT USED\n(SEE THE TERMINAL)");
+  }
   play(game);
   return finish(game);
 }

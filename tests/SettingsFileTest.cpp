@@ -263,6 +263,13 @@ TEST(SettingsFile, PauseOnFocusLossIsASwitch) {
       << bad.problems[0];
 }
 
+TEST(SettingsFile, NoticesIsASwitch) {
+  EXPECT_TRUE(applied("").notices);
+  const SettingsFile off = applied("[general]\nnotices = false\n");
+  EXPECT_FALSE(off.notices);
+  EXPECT_TRUE(off.problems.empty());
+}
+
 TEST(SettingsFile, NoActionEverEndsWithoutAKey) {
   // Every action's line asks for one key of a small pool, in every order of conflicts:
   // whatever the lines, each action ends with a key, and no key is two actions'.

@@ -71,6 +71,8 @@ bool GameWindow::create(bool full) {
   worldImage.resetGLStates();
   focused = hasFocus();
   layOut();
+  watch.follow(getSystemHandle());
+  pictureDue = true;
   return true;
 }
 
@@ -92,7 +94,9 @@ void GameWindow::layOut() {
     windowedSize = size;
   }
   const bool wasDirect = direct;
-  direct = size.x == World::kWindowWidth && size.y == World::kWindowHeight;
+  // Through X the 512x480 window too is cheaper: a quarter of the pixels drawn, and the
+  // same picture, every world position being a whole world pixel.
+  direct = size.x == World::kWindowWidth && size.y == World::kWindowHeight && !presenter.wanted();
   if (direct && !wasDirect) {
     sf::RenderWindow::setView(worldImage.getView());
   }
@@ -129,12 +133,15 @@ void GameWindow::take(const sf::Event& event) {
   switch (event.type) {
     case sf::Event::GainedFocus:
       focused = true;
+      pictureDue = true;
       break;
     case sf::Event::LostFocus:
       focused = false;
+      pictureDue = true;
       break;
     case sf::Event::Resized:
       layOut();
+      pictureDue = true;
       break;
     default:
       break;
@@ -185,7 +192,33 @@ void GameWindow::setView(const sf::View& view) {
   }
 }
 
+void GameWindow::rest(int timeoutMs) {
+  // At rest the window shows OpenGL's pause picture over what X put there.
+  presenter.putWhole();
+  if (!pictureDue) {
+    watch.wait(timeoutMs);
+  }
+  if (watch.exposed) {
+    watch.exposed = false;
+    pictureDue = true;
+  }
+}
+
+void GameWindow::pace() {
+  if (paceNext) {
+    pacer.wait();
+  }
+  paceNext = true;
+}
+
 void GameWindow::display() {
+  watch.read();
+  if (!watch.visible) {
+    // Nobody sees it: drawn, not shown, nor even finished (the renderer then need not
+    // carry the drawing out); what keeps a frame finishes it (LiveFrame).
+    pace();
+    return;
+  }
   if (direct) {
     // Back to 512x480 from a size shown through X: the window is OpenGL's alone again.
     presenter.release();
@@ -194,7 +227,7 @@ void GameWindow::display() {
     const sf::Vector2u size = getSize();
     const Picture picture = fit(size);
     if (presenter.present(worldImage, getSystemHandle(), size, picture.scale, picture.origin)) {
-      pacer.wait();
+      pace();
       return;
     }
     sf::RenderWindow::setView(
@@ -209,5 +242,5 @@ void GameWindow::display() {
     drawBars(size, image.getGlobalBounds());
   }
   sf::RenderWindow::display();
-  pacer.wait();
+  pace();
 }

@@ -10,6 +10,7 @@
 #include "window/FramePacer.h"
 #include "window/x11/KeyboardGrab.h"
 #include "window/x11/XPresenter.h"
+#include "window/x11/XWindowWatch.h"
 
 struct _XDisplay;
 
@@ -21,13 +22,21 @@ struct _XDisplay;
 // whole scale that fits, centred on black: every world pixel a square of k x k.
 //
 // On a software renderer, display() shows that texture through X instead (XPresenter),
-// pixel for pixel the same picture at a fraction of the cost.
+// pixel for pixel the same picture at a fraction of the cost, and the 512x480 window goes
+// that way too: every world position is a whole world pixel, so the world drawn at its own
+// size and doubled is the picture drawn straight in.
 //
 // display() also waits for the pass's deadline (FramePacer), in place of the window's own
 // frame-rate limit, whose sleeps overshoot and run the game slow. The window tracks its
 // focus and its size; no key acts here. Its caller asks for full screen and back
 // (askFullScreenToggle), which is done once the window's events are all read. The desktop's
 // auto-repeat is off in every window it makes: a key held is one press.
+//
+// A window the player cannot see (unmapped, or wholly covered) is not presented: the pass
+// is drawn and paced as ever, so what it keeps (the pause's frame, F12's) is the same.
+// For a game at rest (paused), rest() waits on the X connection until something comes,
+// and pictureDue says when the picture must be drawn again: the window made, resized,
+// exposed or back in view, or its focus changed.
 class GameWindow : public FrameTarget, public sf::RenderWindow {
  public:
   // Where the world's picture goes in a window of `size`: its top-left corner and scale.
@@ -71,7 +80,18 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   bool drawsDirect() const { return direct; }
   // The world as the last pass drew it, when not direct.
   const sf::Texture& worldTexture() const { return worldImage.getTexture(); }
+  // Finishes the world image's drawing, which display() leaves undone for a window nobody
+  // sees.
+  void finishWorld() { worldImage.display(); }
+  // The next display() does not wait for its pass's deadline (a pause's first picture).
+  void skipNextPace() { paceNext = false; }
   const char* presentWay() const { return presenter.way(); }
+
+  // At rest: returns once an event is there for the window, or after `timeoutMs`; at once
+  // when a picture is due.
+  void rest(int timeoutMs);
+  // Whether the player can see the window at all.
+  bool inView() const { return watch.visible; }
 
   // The programs' own X connection, which holds the keyboard while the window is made
   // again (KeyboardGrab); none: presses in that moment are lost.
@@ -80,6 +100,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   bool focused = false;
   bool fullScreen = false;
   sf::Vector2u windowedSize;  // the window's size, or the one to come back to from full screen
+  bool pictureDue = true;     // what the window shows is gone or stale (for a game at rest)
 
  private:
   bool create(bool fullScreen);
@@ -93,4 +114,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   sf::RenderTexture worldImage;      // the world at its own size, when not direct
   FramePacer pacer;
   XPresenter presenter;  // on a software renderer, shows the world through X when not direct
+  bool paceNext = true;  // the next display() waits for the pass's deadline
+  XWindowWatch watch;
+  void pace();
 };

@@ -107,6 +107,8 @@ const PictureCase pictureCases[] = {
     {"img/logo.png", 256, 256, 240, 240, true},
     {"img/blank.png", 1, 16, 1, 16, false},
     {"img/paused.png", 120, 120, 40, 40, true},
+    // A cell of 7x9 for each of the 49 glyphs, three rows of them.
+    {"img/font.png", 343, 343, 27, 27, false},
     {"icons/ostrevanne-64.png", 64, 64, 64, 64, false},
     {"icons/ostrevanne-256.png", 256, 256, 256, 256, false},
 };

@@ -171,8 +171,9 @@ TEST(MusicRestart, PlaysOnFromTheLoopStartAfterStopOffsetPlay) {
   EXPECT_EQ(tones[i], 2);
 }
 
-// A pause holds the music where it is (sf::Music::pause, not stop, which would rewind) and
-// the resume goes on from there: 0.4 s of 440 Hz, then 2500 Hz, with a hold 0.25 s in.
+// A pause holds the music where it is (stopped, its stream's thread ended, at the offset it
+// had, since a plain stop would rewind) and the resume goes on from there: 0.4 s of 440 Hz,
+// then 2500 Hz, with a hold 0.25 s in.
 TEST(MusicHold, WaitsSilentAndGoesOnFromWhereItWas) {
   const std::string piece = RECORD_DIR "/hold-piece.ogg";
   const std::string recording = RECORD_DIR "/restart-heard.wav";
@@ -191,11 +192,12 @@ TEST(MusicHold, WaitsSilentAndGoesOnFromWhereItWas) {
   {
     LiveMusic music;
     ASSERT_FALSE(music.silent()) << "the wave driver gives a sound device";
+    music.restDevice = false;
     music.openFromFile(piece);
     music.play();
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     music.hold();
-    EXPECT_EQ(music.music->getStatus(), sf::Music::Paused);
+    EXPECT_EQ(music.music->getStatus(), sf::Music::Stopped);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     music.release();
     EXPECT_EQ(music.music->getStatus(), sf::Music::Playing);

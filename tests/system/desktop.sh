@@ -14,7 +14,7 @@
 #     UnInhibit at a pause and at the end
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-: "${GAME:?}" "${REPLAY:?}" "${STAND_IN:?}" "${POINTER:?}"
+: "${GAME:?}" "${REPLAY:?}" "${STAND_IN:?}" "${POINTER:?}" "${ART:?}"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state"
 mkdir -p "$HOME"
@@ -53,15 +53,19 @@ running() {
   done
 }
 
+# The pause sign for the default keys, as the art draws it.
+"$ART" --pause-sign "PRESS P OR PAUSE TO PLAY ON" "$work/sign.png" || fail "no pause sign drawn"
+sign_width="$(identify -format '%w' "$work/sign.png")"
+
 # sign_at SCALE: the last screenshot shows the pause sign at SCALE, centred on the world
 # at WORLD_X, WORLD_Y (the world's top-left corner on the screen).
 sign_at() {
   local scale="$1" left top size differing
-  left=$((WORLD_X + (256 - 120) * scale / 2))
+  left=$((WORLD_X + (256 - sign_width) / 2 * scale))
   top=$((WORLD_Y + (240 - 40) * scale / 2))
-  size="$((120 * scale))x$((40 * scale))"
+  size="$((sign_width * scale))x$((40 * scale))"
   convert "$work/shot.xwd" -crop "$size+$left+$top" +repage "$work/sign-seen.png"
-  convert "$OSTREVANNE_ROOT/img/paused.png" -scale "$((100 * scale))%" "$work/sign-made.png"
+  convert "$work/sign.png" -scale "$((100 * scale))%" "$work/sign-made.png"
   differing="$(compare -metric AE "$work/sign-seen.png" "$work/sign-made.png" null: 2>&1 || true)"
   [ "$differing" = 0 ] || {
     cp "$work/shot.xwd" "failed-desktop-sign.xwd" 2>/dev/null || true
@@ -161,6 +165,9 @@ no_reports "$work/game.err"
 # --- --replay ----------------------------------------------------------------------------
 note "--replay pauses, and F12 works there: at --scale 3, the picture as the window shows it"
 printf '100 \n1 Return\n100000 Right\n' >"$work/long.script"
+# Without the notices (F12's would be in the window, not in the picture): the switch holds.
+mkdir -p "$XDG_CONFIG_HOME/ostrevanne"
+printf '[general]\nnotices = false\n' >"$XDG_CONFIG_HOME/ostrevanne/settings.ini"
 start_game "$OSTREVANNE_ROOT" "$GAME" --replay "$work/long.script" --trace "$work/replay.trace" --scale 3
 wait_window 60
 xdotool windowfocus --sync "$win"
@@ -172,8 +179,9 @@ wait_saved 1 "F12 in --replay saved nothing"
 shot
 # The window as shown, but for the pause sign (at 3), which the screenshot leaves out.
 convert "$work/shot.xwd" -crop "768x720+$X+$Y" +repage "$work/window-seen.png"
-convert "$(saved_files | tail -n 1)" -fill black -draw 'rectangle 204,300 563,419' "$work/saved-unsigned.png"
-convert "$work/window-seen.png" -fill black -draw 'rectangle 204,300 563,419' "$work/seen-unsigned.png"
+sign_box="rectangle $(((256 - sign_width) / 2 * 3)),300 $(((256 - sign_width) / 2 * 3 + sign_width * 3 - 1)),419"
+convert "$(saved_files | tail -n 1)" -fill black -draw "$sign_box" "$work/saved-unsigned.png"
+convert "$work/window-seen.png" -fill black -draw "$sign_box" "$work/seen-unsigned.png"
 [ "$(identify -format %wx%h "$work/saved-unsigned.png")" = 768x720 ] || fail "the --scale 3 screenshot is not 768x720"
 same_picture "$work/saved-unsigned.png" "$work/seen-unsigned.png"
 press p

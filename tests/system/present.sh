@@ -4,16 +4,17 @@
 # game has ended, by Escape or by kill -9, and F11 frees the full-screen one. A game that
 # cannot attach its segment to the server (here: in an IPC namespace of its own, as a
 # remote display would be) shows the same picture through XRender instead. A pass puts only
-# the rows that changed, so a picture uncovered by another window must be put whole again.
+# the rows that changed, so a picture uncovered by another window must be put whole again,
+# and so must one the pause sign was drawn over, on resume.
 #   present.sh           every case, each on a 1280x1024 screen of its own
-#   present.sh CASE      one of them: segments, killed, unattached, uncovered
+#   present.sh CASE      one of them: segments, killed, unattached, uncovered, resumed
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${SCALED_SHOT:?}" "${SHOT_CHECK:?}"
 case_name="${1:-all}"
 
 if [ "$case_name" = all ]; then
-  for one in segments killed unattached uncovered; do
+  for one in segments killed unattached uncovered resumed; do
     note "$one"
     XVFB_SCREEN=1280x1024x24 "$OSTREVANNE_ROOT/scripts/with-xvfb" bash "${BASH_SOURCE[0]}" "$one" ||
       fail "case $one"
@@ -98,13 +99,14 @@ case "$case_name" in
     start "$GAME"
     full_screen_logo
     first="$(picture_segment)"
-    note "F11 to the 512x480 window: the picture's segment goes"
+    note "F11 to the 512x480 window: the picture's segment goes, one of the window's own comes"
     press F11
     wait_geometry 10 512 480
     deadline=$((SECONDS + 10))
-    while segments "$game_pid" | awk '{ print $1 }' | grep -qx "$first" || grep -q '= "' <<<"$(way)"; do
+    while segments "$game_pid" | awk '{ print $1 }' | grep -qx "$first" ||
+      [ -z "$(segments "$game_pid" | awk -v bytes=$((512 * 480 * 4)) '$2 == bytes')" ]; do
       [ "$SECONDS" -lt "$deadline" ] ||
-        fail "segment $first or the window's name outlived full screen: $(way)"
+        fail "segment $first outlived full screen, or the window has none of its own: $(segments "$game_pid")"
       sleep 0.1
     done
     note "F11 again: a new one"
@@ -143,6 +145,28 @@ case "$case_name" in
     key_up Escape
     [ "$status" = 0 ] || fail "the game ended with status $status on Escape"
     no_reports "$work/game.err"
+    ;;
+  resumed)
+    # The sign is drawn with OpenGL over what X put; the room's rows that stand still must
+    # be put again when the game goes on, or the sign stays on them.
+    start "$GAME"
+    key_down Return
+    full_screen_room 20
+    key_up Return
+    xdotool windowfocus --sync "$win"
+    press p
+    deadline=$((SECONDS + 10))
+    while shot && "$SCALED_SHOT" "$work/shot.xwd" "$X" "$Y" "$WIDTH" "$HEIGHT" 4 128 32 \
+      "$work/world.xwd" >"$work/check.out" 2>&1 &&
+      "$SHOT_CHECK" "$work/world.xwd" 0 0 "$OSTREVANNE_ROOT/img" stage >>"$work/check.out"; do
+      [ "$SECONDS" -lt "$deadline" ] || fail "the pause sign did not show over the room"
+      sleep 0.05
+    done
+    press p
+    full_screen_room 10
+    key_down Escape
+    wait_exit 10
+    key_up Escape
     ;;
   uncovered)
     # Stage one's room stands still but for the actors' rows, so most rows are never put

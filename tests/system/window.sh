@@ -19,10 +19,11 @@
 #                          again: each press toggles once (1280x1024)
 #   window.sh fallback     the two full-screen groups alone, for a server that lacks what
 #                          the usual way needs
+# Every game ends with no line of Xlib's on its standard error.
 #
-# PRESENT_WAY names how every window but the 512x480 one should be shown, as the game names
-# it on the window (_OSTREVANNE_PRESENT): x-shm, x-render, x-put, or gl (no name: OpenGL).
-# The 512x480 window is always drawn with OpenGL.
+# PRESENT_WAY names how every window of 1x or more should be shown, the 512x480 one too, as
+# the game names it on the window (_OSTREVANNE_PRESENT): x-shm, x-render, x-put, or gl (no
+# name: OpenGL).
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${SHOT_CHECK:?}" "${SCALED_SHOT:?}" "${WINDOW_CLASS:?}"
@@ -98,7 +99,7 @@ poll_scaled() {
     if scaled "$2" "$3" "$4" "$reference" && {
       [ "$5" = logo ] || "$SHOT_CHECK" "$work/world.xwd" 0 0 "$img" "$5" >>"$work/check.out"
     }; then
-      if [ "$WIDTH" = 512 ] && [ "$HEIGHT" = 480 ]; then expect_way gl; else expect_way "$PRESENT_WAY"; fi
+      expect_way "$PRESENT_WAY"
       note "${WIDTH}x$HEIGHT at $X,$Y, $5 at ${2}x at $3,$4 ($(present_way)): $(head -n 1 "$work/check.out")"
       return 0
     fi
@@ -136,13 +137,18 @@ window_class() {
 quit() {
   quit_with_escape "the game"
   no_reports "$work/game.err"
+  # An extension the server lacks is asked after, not met: Xlib's libraries print a line
+  # of their own when a call needs one that is missing.
+  if grep -q '^Xlib: ' "$work/game.err"; then
+    fail "a library line on standard error: $(grep '^Xlib: ' "$work/game.err" | head -n 1)"
+  fi
 }
 
 windowed() {
   # W H K LEFT TOP: the window, then the picture's scale and corner in it. A game of its own
   # for each, so that the splash lasts long enough for the screenshots.
   local sizes=(
-    "512 480 2 0 0"      # the default start, drawn straight into the window
+    "512 480 2 0 0"      # the default start
     "900 480 2 194 0"    # wider: bars left and right
     "1024 960 4 0 0"     # 4x fills it
     "600 900 2 44 210"   # taller: bars above and below, 2x by the width
@@ -163,7 +169,7 @@ windowed() {
     quit
   done
 
-  note "resized and back to 512x480: straight into the window again, the frames as before"
+  note "resized and back to 512x480: the frames as before"
   start_game "$OSTREVANNE_ROOT" "$GAME"
   wait_window 60
   resize 900 480
@@ -200,7 +206,7 @@ windowed() {
   shot
   [ "$WIDTH" = 768 ] && [ "$HEIGHT" = 720 ] || fail "--scale 3 opened ${WIDTH}x$HEIGHT"
   poll_scaled 10 3 0 0 logo
-  note "resized to 512x480: straight into the window, the frames as a 512x480 start's"
+  note "resized to 512x480: the frames as a 512x480 start's"
   resize 512 480
   poll_scaled 3 2 0 0 logo
   quit

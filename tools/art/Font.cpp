@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "tools/art/Palette.h"
+#include "tools/art/Pixmap.h"
+
 namespace art {
 
 namespace {
@@ -35,6 +38,15 @@ N     O     P     Q     R     S     T     U     V     W     X     Y     Z
 #...# .#. .#... ....# ##### ....# #...# ..#.. #...# ....# . .. . ... # ..#.. .
 #...# .#. #.... #...# ...#. #...# #...# ..#.. #...# ...#. . .# . ... . ..... #
 .###. ### ##### .###. ...#. .###. .###. ..#.. .###. .##.. # #. . ... # ..#.. .
+
+(  )  /     %     +     _
+.# #. ....# ##..# ..... .....
+#. .# ....# ##..# ..#.. .....
+#. .# ...#. ...#. ..#.. .....
+#. .# ..#.. ..#.. ##### .....
+#. .# .#... .#... ..#.. .....
+#. .# #.... #..## ..#.. .....
+.# #. #.... #..## ..... #####
 )";
 
 // The letters of the name, at half size: strokes two wide, so enlarged twice
@@ -156,6 +168,26 @@ const PixelFont& smallFont() {
 const PixelFont& largeFont() {
   static const PixelFont font(largeSheet, 10, 4, 1);
   return font;
+}
+
+sf::Image bandedLetters(const PixelFont& font, std::string_view text, unsigned lightRows,
+                        unsigned midRows) {
+  sf::Image small = filledImage(static_cast<unsigned>(font.textWidth(text)),
+                                static_cast<unsigned>(font.height()), colour::none);
+  font.draw(small, 0, 0, text, colour::titleMid);
+  sf::Image letters = enlarged(small, 2);
+  const sf::Vector2u size = letters.getSize();
+  for (unsigned y = 0; y < size.y; ++y) {
+    const sf::Color band = y < lightRows             ? colour::titleLight
+                           : y < lightRows + midRows ? colour::titleMid
+                                                     : colour::titleDark;
+    for (unsigned x = 0; x < size.x; ++x) {
+      if (letters.getPixel(x, y).a != 0) {
+        letters.setPixel(x, y, band);
+      }
+    }
+  }
+  return letters;
 }
 
 }  // namespace art

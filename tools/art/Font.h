@@ -37,4 +37,10 @@ const PixelFont& smallFont();
 // Half-size: meant to be enlarged twice, which gives 20-pixel capitals.
 const PixelFont& largeFont();
 
+// The lettering of the title and the pause sign: `text` in `font` enlarged twice, coloured
+// in the title's three bands from light at the top to dark at the foot, the light band
+// `lightRows` tall and the middle one `midRows`; clear around the letters.
+sf::Image bandedLetters(const PixelFont& font, std::string_view text, unsigned lightRows,
+                        unsigned midRows);
+
 }  // namespace art

@@ -60,6 +60,7 @@ std::vector<Picture> renderAll() {
   pictures.push_back({"img/logo.png", renderLogo()});
   pictures.push_back({"img/blank.png", renderBlank()});
   pictures.push_back({"img/paused.png", renderPaused()});
+  pictures.push_back({"img/font.png", renderFontSheet()});
   pictures.push_back({"icons/ostrevanne-64.png", renderIcon(64)});
   pictures.push_back({"icons/ostrevanne-256.png", renderIcon(256)});
   return pictures;

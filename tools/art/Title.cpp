@@ -32,23 +32,8 @@ constexpr std::string_view prompt = "PRESS RETURN";
 // at the top to dark at the foot, closed by the outline ring, with a shadow
 // stepped down and right so the letters stand off the sky.
 void drawName(sf::Image& title, int top) {
-  const PixelFont& font = largeFont();
-  constexpr std::string_view name = "OSTREVANNE";
-  sf::Image small = filledImage(static_cast<unsigned>(font.textWidth(name)),
-                                static_cast<unsigned>(font.height()), colour::none);
-  font.draw(small, 0, 0, name, colour::titleMid);
-  sf::Image letters = enlarged(small, 2);
+  const sf::Image letters = bandedLetters(largeFont(), "OSTREVANNE", 7, 6);
   const sf::Vector2u size = letters.getSize();
-  for (unsigned y = 0; y < size.y; ++y) {
-    const sf::Color band = y < 7    ? colour::titleLight
-                           : y < 13 ? colour::titleMid
-                                    : colour::titleDark;
-    for (unsigned x = 0; x < size.x; ++x) {
-      if (letters.getPixel(x, y).a != 0) {
-        letters.setPixel(x, y, band);
-      }
-    }
-  }
   const int left = (titleWidth - static_cast<int>(size.x)) / 2;
   stamp(title, letters, left, top);
   const sf::IntRect area{0, 0, titleWidth, static_cast<int>(title.getSize().y)};

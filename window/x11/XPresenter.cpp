@@ -41,6 +41,22 @@ void XPresenter::release() {
   refused = false;
 }
 
+void XPresenter::putWhole() {
+  picture->putWhole();
+}
+
+bool XPresenter::wanted() {
+  if (choice != Choice::Auto) {
+    return choice == Choice::X;
+  }
+  if (!rendererKnown) {
+    rendererKnown = true;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+  }
+  return software;
+}
+
 const char* XPresenter::way() const {
   switch (picture->way) {
     case XWindowPicture::Way::Shm:
@@ -61,12 +77,7 @@ bool XPresenter::present(sf::RenderTexture& world, unsigned long onto, sf::Vecto
     release();
     return false;
   }
-  if (!rendererKnown) {
-    rendererKnown = true;
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
-  }
-  if (choice == Choice::Auto && !software) {
+  if (!wanted()) {
     return false;
   }
   if (onto != window || now != size || at != scale) {

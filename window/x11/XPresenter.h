@@ -38,6 +38,12 @@ class XPresenter {
   // Makes the window's resources again when the window or its size changed.
   bool present(sf::RenderTexture& world, sf::WindowHandle window, sf::Vector2u size, float scale,
                sf::Vector2f origin);
+  // Whether the picture should go through X where the window allows it: on a software
+  // renderer, or as OSTREVANNE_PRESENT forces. Asks the current GL context's renderer
+  // the first time.
+  bool wanted();
+  // The window was drawn on by OpenGL meanwhile: the next present() puts the whole picture.
+  void putWhole();
   // Frees the window's resources; call before the window it draws on is closed or made
   // anew. The next present() makes them again.
   void release();

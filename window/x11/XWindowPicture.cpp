@@ -129,10 +129,9 @@ bool XWindowPicture::make(Display* connection, Window onto, const XWindowAttribu
 }
 
 bool XWindowPicture::makeShm(const XWindowAttributes& attributes) {
-  int major = 0;
-  int minor = 0;
-  Bool pixmaps = False;
-  if (!XShmQueryVersion(display, &major, &minor, &pixmaps)) {
+  // Asked for first: Xext prints a line of its own when any other call meets a server
+  // without the extension.
+  if (!XShmQueryExtension(display)) {
     return false;
   }
   const unsigned width = World::kWidth * place.scale;

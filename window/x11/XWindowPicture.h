@@ -50,8 +50,10 @@ class XWindowPicture {
   void release();
 
   // Puts the rows of the world that changed since the last show(), all of them after an
-  // expose (which the server paints black) or a make().
+  // expose (which the server paints black), a make() or putWhole().
   void show(WorldPixels world);
+  // The window was drawn on otherwise (OpenGL's pause picture): the next show() puts all.
+  void putWhole() { whole = true; }
 
   // Counts from now on the X errors of requests on `display`, which would otherwise end
   // the program (a failed attach of the shared segment, a window destroyed under us); the

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <chrono>
+#include <deque>
+#include <string>
+
+#include "window/GameWindow.h"
+
+class PixelText;
+
+// Short notices in the live window's top-left corner (the volume, a screenshot saved, a
+// pad come or gone, settings not used), each for about two seconds, in the game's pixel
+// font; at most three at once, the newest at the foot. They are drawn over the presented
+// frame only (LiveFrame's overlay): never in a trace, a --shot frame or a screenshot.
+// [general] notices = false in settings.ini turns them off.
+class Notices {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr Clock::duration kShownFor = std::chrono::seconds(2);
+  static constexpr std::size_t kMost = 3;
+  static constexpr int kInset = 4;  // world pixels from the picture's edges
+
+  explicit Notices(const PixelText& text) : text(text) {}
+
+  // Shows TEXT; a '\n' begins a second line. Its time runs from when it is first drawn,
+  // so a slow start does not eat it.
+  void show(const std::string& text);
+  // Draws those still shown at NOW on TARGET (in its own pixels) over the world's PICTURE.
+  void draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
+            Clock::time_point now = Clock::now());
+  // At NOW: the time of those not yet drawn starts, and those whose time is up go; how
+  // many are left.
+  std::size_t count(Clock::time_point now);
+
+  bool enabled = true;
+
+ private:
+  struct Notice {
+    sf::Image picture;
+    sf::Texture texture;      // made when first drawn
+    Clock::time_point until;  // the epoch until first drawn
+  };
+
+  const PixelText& text;
+  std::deque<Notice> shown;
+};
+
+// The title's prompt: after some seconds on the title with no game key pressed, the start key
+// the player bound (or the pad's start button, when a pad is connected) at the foot of the
+// picture, drawn as the notices are.
+class TitlePrompt {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr Clock::duration kAfter = std::chrono::seconds(8);
+  static constexpr int kInset = 6;  // world pixels from the picture's foot
+
+  explicit TitlePrompt(const PixelText& text) : text(text) {}
+
+  // Each turn: whether the title shows (and the game is not paused) at NOW.
+  void follow(bool onTitle, Clock::time_point now = Clock::now());
+  // A game key or pad button pressed at NOW: the prompt waits afresh.
+  void keyPressed(Clock::time_point now = Clock::now());
+  bool due(Clock::time_point now = Clock::now()) const;
+  // Draws SAYING when due.
+  void draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
+            const std::string& saying);
+
+ private:
+  const PixelText& text;
+  bool onTitle = false;
+  Clock::time_point since;
+  std::string shownSaying;
+  sf::Texture texture;
+};
