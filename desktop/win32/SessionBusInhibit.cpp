@@ -9,6 +9,4 @@ std::string SessionBusInhibit::address() {
   return "";
 }
 
-void SessionBusInhibit::inhibit() {}
-
-void SessionBusInhibit::uninhibit() {}
+void SessionBusInhibit::want(bool) {}

@@ -12,6 +12,12 @@ bool XPresenter::present(sf::RenderTexture&, sf::WindowHandle, sf::Vector2u, flo
   return false;
 }
 
+bool XPresenter::wanted() {
+  return false;
+}
+
+void XPresenter::putWhole() {}
+
 void XPresenter::release() {}
 
 const char* XPresenter::way() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SFML/Window/WindowHandle.hpp>
+
 struct _XDisplay;
 
 // What the desktop does to the game's window that SFML does not say: whether it can be
@@ -15,7 +17,7 @@ class XWindowWatch {
 
   // Watches `window` from now on (F11 makes the window anew); it counts as in view until
   // X says otherwise.
-  void follow(unsigned long window);
+  void follow(sf::WindowHandle window);
   // Reads what came, without waiting.
   void read();
   // Waits until an event is there for the window, on SFML's connection (the current GL
