@@ -15,9 +15,12 @@ trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true; rm -rf "$work"
 live="$work/live.trace"
 recording="$work/session.txt"
 
+# On standard error: window_of's standard output is the window's id, often not shown.
 fail() {
-  echo "FAIL game: $*"
-  [ ! -f "$work/game.err" ] || grep -v '^ALSA lib' "$work/game.err" | tail -n 5
+  {
+    echo "FAIL game: $*"
+    [ ! -f "$work/game.err" ] || grep -v '^ALSA lib' "$work/game.err" | tail -n 5
+  } >&2
   exit 1
 }
 
