@@ -176,13 +176,13 @@ namespace {
 
 bool sameFile(const struct stat& a, const struct stat& b) {
 #ifdef _WIN32
-  // Windows' stat() has the modification time to the second only.
-  const bool sameTime = a.st_mtime == b.st_mtime;
+  // Windows' stat() has no inode, a device that fstat() and stat() give apart, and the
+  // modification time to the second only.
+  return a.st_size == b.st_size && a.st_mtime == b.st_mtime;
 #else
-  const bool sameTime =
-      a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 #endif
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size && sameTime;
 }
 
 bool sameRuns(const Script& a, const Script& b) {

@@ -57,4 +57,18 @@ if ! wine "$windows/ostrevanne-replay.exe" --verify tests/sessions/*.txt; then
   echo "FAIL: a recording does not verify under wine"
   failed=1
 fi
+# A check spoilt in a copy is written afresh in place, through the rewrite's fresh file
+# and rename, back to the recording as it was.
+cp tests/sessions/title.txt "$work/spoilt.txt"
+sed -i '0,/"titleX":20/s//"titleX":21/' "$work/spoilt.txt"
+if cmp -s tests/sessions/title.txt "$work/spoilt.txt"; then
+  echo "FAIL: no check of tests/sessions/title.txt to spoil"
+  failed=1
+elif ! wine "$windows/ostrevanne-replay.exe" --rewrite-checks "$work/spoilt.txt" >/dev/null ||
+  ! cmp -s tests/sessions/title.txt "$work/spoilt.txt"; then
+  echo "FAIL: a spoilt check is not rewritten under wine as Linux has it"
+  failed=1
+else
+  echo "rewritten: a spoilt check of sessions/title, as it was"
+fi
 exit $failed
