@@ -236,19 +236,44 @@ world_shown() {
   shot
   [ "$(convert "$work/shot.xwd" -crop "512x480+$X+$Y" -format '%[fx:maxima]' info:)" != 0 ]
 }
+# until_screen SECONDS shown|blank: waits for the screen to show the game's picture, or to
+# blank.
+until_screen() {
+  local deadline=$((SECONDS + $1))
+  while :; do
+    game_alive || fail "the game ended waiting for the screen to be $2"
+    if world_shown; then [ "$2" = shown ] && return 0; else [ "$2" = blank ] && return 0; fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "the screen was not $2 within $1 s"
+    sleep 0.1
+  done
+}
+# played_past_the_timeout TRACE: 300 more passes on disk. The pacer runs at most 60 a
+# second, so at least 4.5 s have gone by (the trace on disk may lag half a second), over
+# twice the screensaver's 2 s; a slow machine only makes that longer.
+played_past_the_timeout() {
+  local before deadline=$((SECONDS + 120))
+  before="$(passes "$1")"
+  while [ "$(passes "$1")" -lt $((before + 300)) ]; do
+    game_alive || fail "the game ended"
+    [ "$SECONDS" -lt "$deadline" ] || fail "300 passes did not run within 120 s"
+    sleep 0.1
+  done
+}
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/saver.trace"
 wait_window 60
 running "$work/saver.trace"
 # The last input: the pointer moved, which also ends a screensaver begun before the hold.
 xdotool mousemove 1 1
-sleep 5
+until_screen 30 shown
+played_past_the_timeout "$work/saver.trace"
 world_shown || fail "the screen blanked during play"
 xdotool windowfocus --sync "$win"
 press p
-sleep 5
-! world_shown || fail "the screen did not blank while paused"
+until_screen 60 blank
+# The key that resumes is input, which ends the screensaver; then the hold is back.
 press p
-sleep 5
+until_screen 30 shown
+played_past_the_timeout "$work/saver.trace"
 world_shown || fail "the screen blanked after the resume"
 press Escape
 wait_exit 10
