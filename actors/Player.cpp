@@ -6,11 +6,13 @@
 
 // The order of these steps is the behaviour. `keys` are the pass's keys, read once before
 // the pass began. Probe results (onGround, blocked*) and `walking` are
-// the previous tick's until moveAndDraw runs.
+// the previous tick's until moveAndDraw runs. One function that reads top to bottom, however
+// many branches its steps hold (the one exception in .clang-tidy).
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void Player::step(sf::RenderTarget& window, const TileMap::Columns& columns, const KeyState& keys) {
-  // Steps 1 to 8 are one chain: the first that applies runs and ends it.
+  // The first eight steps are one chain: the first that applies runs and ends it.
   if (keys.isDown(sf::Keyboard::A) && !attacking && !attackKeyWasDown) {
-    // 1. Thrust start; walking, facing and action keep their values this tick.
+    // A thrust starts; walking, facing and action keep their values this tick.
     attacking = true;
     attackKeyWasDown = true;
     if (onGround) {
@@ -18,7 +20,7 @@ void Player::step(sf::RenderTarget& window, const TileMap::Columns& columns, con
     }
     attackTimer = 0;
   } else if (crouching) {
-    // 2. Crouched: no walking or jumping; the arrows only turn the hero.
+    // Crouched: no walking or jumping; the arrows only turn the hero.
     walking = false;
     if (!attacking) {
       action = kCrouch;
@@ -29,52 +31,52 @@ void Player::step(sf::RenderTarget& window, const TileMap::Columns& columns, con
       }
     }
   } else if (keys.isDown(sf::Keyboard::S) && onGround && !jumpLatch && !attacking) {
-    // 3. Jump: lifted one gravity step so that the feet probe leaves the floor cell.
+    // A jump from the ground: lifted one gravity step so that the feet probe leaves the floor cell.
     jumpLatch = true;
     y = y - gravity;
     vy = walking ? kWalkingJumpSpeed : vy - kStandingJumpKick;
   } else if (keys.isDown(sf::Keyboard::S) && vy == kBoostAtSpeed && !jumpBoosted) {
-    // 4. The one boost, at the exact speed the rise passes through.
+    // The one boost, at the exact speed the rise passes through.
     vy = kBoostSpeed;
     jumpBoosted = true;
   } else if (keys.isDown(sf::Keyboard::Right) && keys.isDown(sf::Keyboard::Left)) {
-    // 5. Both arrows: stand; in the air the drive keeps going.
+    // Both arrows: stand; in the air the drive keeps going.
     action = kStand;
     if (onGround) {
       walking = false;
     }
   } else if (keys.isDown(sf::Keyboard::Right) && !blockedRight) {
-    // 6. and 7. leave the action alone and do not look at the thrust: arrows turn the
-    // hero during an upright thrust.
+    // One arrow walks that way. These two leave the action alone and do not look at the
+    // thrust: the arrows turn the hero during an upright thrust.
     facingRight = true;
     walking = true;
   } else if (keys.isDown(sf::Keyboard::Left) && !blockedLeft) {
     facingRight = false;
     walking = true;
   } else {
-    // 8. Also reached by an arrow held against a wall.
+    // No key for the chain: stand. Also reached by an arrow held against a wall.
     action = kStand;
     walking = false;
   }
 
-  // 9. Only a tick that begins on the ground with S up frees the jump again.
+  // The jump latch: only a tick that begins on the ground with S up frees the jump again.
   if (!keys.isDown(sf::Keyboard::S) && onGround) {
     jumpLatch = false;
     jumpBoosted = false;
   }
-  // 10. The posture is frozen for the length of a thrust.
+  // Crouching follows Down on the ground. The posture is frozen for the length of a thrust.
   if (!attacking) {
     crouching = onGround && keys.isDown(sf::Keyboard::Down);
   }
-  // 11.
+  // The thrust key as this tick saw it, for the next tick's thrust start.
   attackKeyWasDown = keys.isDown(sf::Keyboard::A);
-  // 12.
+  // In the air the action is the rise or the fall.
   if (!onGround) {
     action = vy > 0.0f ? kFall : kRise;
   }
 
   if (attacking) {
-    // 13. Knock-back off a wall that the blade meets, judged by last tick's frame.
+    // Knock-back off a wall that the blade meets, judged by last tick's frame.
     const int column = static_cast<int>(std::floor(TileMap::tileUnits(x))) + (facingRight ? 1 : -1);
     const int row = static_cast<int>(std::floor(TileMap::tileUnits(y))) - kSwordCellRowsUp +
                     (crouching ? kCrouchedSwordCellRowsDown : 0);
@@ -83,7 +85,7 @@ void Player::step(sf::RenderTarget& window, const TileMap::Columns& columns, con
     }
 
     if (crouching) {
-      // 14. A crouching thrust is never stretched.
+      // A crouching thrust is never stretched.
       walking = false;
       action = kCrouchThrust;
       if (attackTimer >= attackLength) {
@@ -92,7 +94,7 @@ void Player::step(sf::RenderTarget& window, const TileMap::Columns& columns, con
         attackTimer = attackTimer + 1;
       }
     } else {
-      // 15. Upright thrust.
+      // An upright thrust, stretched while A stays held on the ground.
       action = kThrust;
       if (attackTimer == 1) {
         frameTimer = kWindUpTicks;
@@ -112,18 +114,18 @@ void Player::step(sf::RenderTarget& window, const TileMap::Columns& columns, con
       }
     }
 
-    // 16.
+    // A thrust on the ground stops the walk.
     if (onGround) {
       walking = false;
     }
   }
 
-  // 17. As things stand now, so also on the tick a thrust ends.
+  // Walking, as things stand now, so also on the tick a thrust ends.
   if (vx != 0.0f && onGround && !crouching && !attacking) {
     action = kWalk;
   }
 
-  // 18. The sword box, from the position before this tick's move.
+  // The sword box, from the position before this tick's move.
   const std::int32_t swordBase = static_cast<std::int32_t>(y - kSwordBase);
   if (crouching) {
     swordBottom = swordBase;

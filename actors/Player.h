@@ -52,17 +52,17 @@ class Player : public Actor {
   // crouching one.
   bool showsThrustFrame() const { return attacking && frame == (crouching ? 0 : 1); }
 
-  AnimEntry animations[8];
-  bool attacking;
-  bool crouching;
-  bool jumpLatch;
-  bool attackKeyWasDown;
-  std::int32_t longAttackTicks;
-  std::int32_t attackTicks;
-  std::int32_t attackLength;
-  std::int32_t attackTimer;
-  std::int32_t swordLeft;
-  std::int32_t swordRight;
+  AnimEntry animations[8];       // the hero's animation table, by action
+  bool attacking;                // a thrust is in play
+  bool crouching;                // the posture, frozen while a thrust is in play
+  bool jumpLatch;                // S made a jump and is not yet seen up on the ground
+  bool attackKeyWasDown;         // A was down at the end of the last tick's keys
+  std::int32_t longAttackTicks;  // the length of a stretched standing thrust (30)
+  std::int32_t attackTicks;      // a normal thrust's length, where a stretch is decided
+  std::int32_t attackLength;     // the thrust in play's: attackTicks or longAttackTicks
+  std::int32_t attackTimer;      // ticks counted in the thrust in play
+  std::int32_t swordLeft;        // the sword box, world pixels, from the position
+  std::int32_t swordRight;       //   before this tick's move
   std::int32_t swordTop;
   std::int32_t swordBottom;
 };

@@ -16,7 +16,7 @@ class DataFile {
  public:
   enum Kind { kPicture, kMusic };
 
-  static constexpr std::uintmax_t kMostBytes = 64u * 1024 * 1024;
+  static constexpr std::uintmax_t kMostBytes = std::uintmax_t{64} * 1024 * 1024;
   static constexpr std::uint32_t kMostPixelsASide = 4096;
 
   // The file NAME of the data folder (DataFolder::file): looks at it (the picture's header

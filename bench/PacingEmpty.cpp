@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "bench/PacingRun.h"
-#include "platform/FramePacer.h"
 #include "shell/World.h"
+#include "window/FramePacer.h"
 
 // The floor the game is measured against: a window as the game opens its own, with the
 // game's pacer, cleared and presented, nothing else.

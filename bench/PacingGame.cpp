@@ -4,17 +4,17 @@
 #include <iostream>
 #include <string>
 
+#include "audio/LiveMusic.h"
 #include "bench/KeyHolder.h"
 #include "bench/PacingRun.h"
 #include "bench/StageOneKeys.h"
-#include "platform/DisplayConnection.h"
-#include "platform/GameWindow.h"
-#include "platform/KeyboardLayout.h"
-#include "platform/LiveKeys.h"
-#include "platform/LiveMusic.h"
+#include "input/KeyboardLayout.h"
+#include "input/LiveKeys.h"
+#include "process/DisplayConnection.h"
 #include "session/ScriptedKeys.h"
 #include "shell/Shell.h"
 #include "shell/World.h"
+#include "window/GameWindow.h"
 
 // The game as shell/main.cpp starts and runs it, for a set number of passes: the title
 // phase, then Return, then stage one played. Each pass is timed at its end, after its

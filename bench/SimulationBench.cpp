@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/StageOneKeys.h"
-#include "platform/DisplayConnection.h"
+#include "process/DisplayConnection.h"
 #include "session/ScriptedGame.h"
 #include "tools/replay/Replay.h"
 

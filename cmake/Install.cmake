@@ -29,7 +29,8 @@ if(NOT IS_ABSOLUTE "${_data}")
 endif()
 file(RELATIVE_PATH OSTREVANNE_DATA_FROM_EXECUTABLE "${_from}" "${_data}")
 # On the one file that reads it, so that another layout rebuilds only that file.
-set_property(SOURCE "${PROJECT_SOURCE_DIR}/base/DataFolder.cpp" APPEND PROPERTY
+set_property(SOURCE "${PROJECT_SOURCE_DIR}/base/DataFolder.cpp" TARGET_DIRECTORY ostrevanne_base
+  APPEND PROPERTY
   COMPILE_DEFINITIONS "OSTREVANNE_DATA_FROM_EXECUTABLE=\"${OSTREVANNE_DATA_FROM_EXECUTABLE}\"")
 
 # The programs built for installing (ostrevanne_program in CMakeLists.txt), not those of

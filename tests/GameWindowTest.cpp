@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/GameWindow.h"
+#include "window/GameWindow.h"
 
 namespace {
 

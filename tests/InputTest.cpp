@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "platform/Gamepad.h"
-#include "platform/LiveKeys.h"
+#include "input/Gamepad.h"
+#include "input/LiveKeys.h"
 #include "session/ReplayKeys.h"
 #include "session/ScriptedKeys.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Options.h"
+#include "live/Options.h"
 
 namespace {
 

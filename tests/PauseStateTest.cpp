@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/PauseState.h"
+#include "live/PauseState.h"
 
 // What pauses the live game and what resumes it, event by event.
 
@@ -30,7 +30,7 @@ sf::Event focus(bool gained) {
   return event;
 }
 
-// A turn: the events of one pass, with the focus each leaves, then settle().
+// A turn: the events of one pass, with the focus each leaves, then judgeFocus().
 struct Turn {
   std::vector<sf::Event> events;
   bool focused;
@@ -96,9 +96,9 @@ TEST_P(PauseCases, FollowTheEvents) {
   pause.pauseOnFocusLoss = c.pauseOnFocusLoss;
   for (std::size_t t = 0; t < c.turns.size(); ++t) {
     for (const sf::Event& event : c.turns[t].events) {
-      pause.see(event, c.turns[t].focused);
+      pause.handle(event, c.turns[t].focused);
     }
-    pause.settle(c.turns[t].focused);
+    pause.judgeFocus(c.turns[t].focused);
     EXPECT_EQ(pause.paused, c.pausedAfter[t]) << "after turn " << t;
   }
 }
@@ -108,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(PauseState, PauseCases, testing::ValuesIn(pauseCases));
 TEST(PauseState, TellsWhenTheFrameIsToBeKept) {
   PauseState pause;
   // A pause may begin after this pass: its frame must be kept.
-  EXPECT_TRUE(pause.see(key(sf::Keyboard::P), true));
-  EXPECT_TRUE(pause.see(key(sf::Keyboard::P), true));
-  EXPECT_TRUE(pause.see(focus(false), false));
-  EXPECT_FALSE(pause.see(key(sf::Keyboard::Left), false));
+  EXPECT_TRUE(pause.handle(key(sf::Keyboard::P), true));
+  EXPECT_TRUE(pause.handle(key(sf::Keyboard::P), true));
+  EXPECT_TRUE(pause.handle(focus(false), false));
+  EXPECT_FALSE(pause.handle(key(sf::Keyboard::Left), false));
 }
 
 }  // namespace

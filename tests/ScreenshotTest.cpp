@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/Screenshot.h"
+#include "ReplayRun.h"
+#include "desktop/Screenshot.h"
+#include "window/Rescale.h"
 
 // Where F12's pictures go, what they are called, and that none is ever written over.
 
@@ -41,6 +45,11 @@ const UserDirsCase userDirsCases[] = {
     // The last line counts, as when the file is read by the shell.
     {"XDG_PICTURES_DIR=\"/first\"\nXDG_PICTURES_DIR=\"/second\"\n", "/second"},
 };
+
+TEST(Screenshot, WithoutAHomeNoFolderUnderIt) {
+  EXPECT_EQ(Screenshot::picturesIn("XDG_PICTURES_DIR=\"$HOME/Shots\"\n", ""), "");
+  EXPECT_EQ(Screenshot::picturesIn("XDG_PICTURES_DIR=\"/srv/shots\"\n", ""), "/srv/shots");
+}
 
 class UserDirs : public testing::TestWithParam<UserDirsCase> {};
 
@@ -106,6 +115,79 @@ TEST_F(ScreenshotFolder, AnUnwritableFolderIsOneLineAndNoFile) {
   EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
+// The folder by XdgPaths' rules, whatever stands where user-dirs.dirs should be.
+TEST(Screenshot, TheFolderByTheXdgRules) {
+  const ScratchDir scratch;
+  const std::string home = (scratch.path / "home").string();
+  const std::string config = (scratch.path / "config").string();
+  fs::create_directories(home + "/.config");
+  fs::create_directories(config);
+  enum How { kNone, kText, kPipe, kZero };
+  struct Case {
+    const char* name;
+    const char* home;    // "@" is the scratch home; nullptr: unset
+    const char* config;  // "@" is the scratch config folder; nullptr: unset
+    How how;             // what stands at the config folder's user-dirs.dirs
+    const char* text;
+    const char* folder;  // "@" is the scratch home
+    const char* note;    // a part of it; empty: none
+  };
+  const Case cases[] = {
+      {"the default", "@", "@", kNone, "", "@/Pictures/Ostrevanne", ""},
+      {"named by user-dirs.dirs", "@", "@", kText, "XDG_PICTURES_DIR=\"$HOME/Shots\"\n",
+       "@/Shots/Ostrevanne", ""},
+      // Opened blocking, F12 froze the game; read whole, it ran out of memory.
+      {"a named pipe: the default, and why", "@", "@", kPipe, "", "@/Pictures/Ostrevanne",
+       "user-dirs.dirs cannot be read (it is not a regular file)"},
+      {"a link to /dev/zero: the same", "@", "@", kZero, "", "@/Pictures/Ostrevanne",
+       "user-dirs.dirs cannot be read (it is not a regular file)"},
+      {"a relative XDG_CONFIG_HOME is ignored", "@", "config", kText,
+       "XDG_PICTURES_DIR=\"/elsewhere\"\n", "@/Pictures/Ostrevanne", ""},
+      {"no HOME: no folder", nullptr, nullptr, kNone, "", "", ""},
+      {"a relative HOME is no HOME", "home", nullptr, kNone, "", "", ""},
+      {"no HOME, an absolute folder named", nullptr, "@", kText,
+       "XDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots/Ostrevanne", ""},
+      {"no HOME, a folder under it named", nullptr, "@", kText,
+       "XDG_PICTURES_DIR=\"$HOME/Shots\"\n", "", ""},
+  };
+  const auto put = [](const char* name, const char* value, const std::string& at) {
+    if (!value) {
+      unsetenv(name);
+    } else {
+      setenv(name, std::string(value) == "@" ? at.c_str() : value, 1);
+    }
+  };
+  std::vector<std::pair<const char*, std::string>> before;
+  for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) {
+    before.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+  }
+  const std::string userDirs = config + "/user-dirs.dirs";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    put("HOME", c.home, home);
+    put("XDG_CONFIG_HOME", c.config, config);
+    fs::remove_all(userDirs);
+    if (c.how == kText) {
+      writeFile(userDirs, c.text);
+    } else if (c.how == kPipe) {
+      ASSERT_EQ(mkfifo(userDirs.c_str(), 0600), 0);
+    } else if (c.how == kZero) {
+      fs::create_symlink("/dev/zero", userDirs);
+    }
+    std::string note;
+    std::string folder = c.folder;
+    if (!folder.empty() && folder[0] == '@') {
+      folder = home + folder.substr(1);
+    }
+    EXPECT_EQ(Screenshot::folder(note), folder);
+    EXPECT_NE(note.find(c.note), std::string::npos) << note;
+    EXPECT_EQ(note.empty(), std::string(c.note).empty()) << note;
+  }
+  for (const auto& [name, value] : before) {
+    setenv(name, value.c_str(), 1);
+  }
+}
+
 TEST(Screenshot, NamesTheLocalTime) {
   // A zone 5:45 east of UTC, in POSIX form, which needs no time-zone files: 21:19:05 UTC
   // on the first of January is 03:04:05 on the second there.
@@ -128,7 +210,7 @@ TEST(Screenshot, RescalesByTheNearestPixel) {
   sf::Image world;
   world.create(2, 1, sf::Color::Red);
   world.setPixel(1, 0, sf::Color::Blue);
-  const sf::Image big = Screenshot::rescaled(world, 1, 3);
+  const sf::Image big = rescaled(world, 1, 3);
   ASSERT_EQ(big.getSize(), sf::Vector2u(6, 3));
   EXPECT_EQ(big.getPixel(2, 2), sf::Color::Red);
   EXPECT_EQ(big.getPixel(3, 0), sf::Color::Blue);
@@ -136,7 +218,7 @@ TEST(Screenshot, RescalesByTheNearestPixel) {
   sf::Image frame;
   frame.create(4, 2, sf::Color::Red);
   frame.setPixel(1, 1, sf::Color::Green);
-  const sf::Image four = Screenshot::rescaled(frame, 2, 4);
+  const sf::Image four = rescaled(frame, 2, 4);
   ASSERT_EQ(four.getSize(), sf::Vector2u(8, 4));
   EXPECT_EQ(four.getPixel(2, 2), sf::Color::Green);
   EXPECT_EQ(four.getPixel(3, 3), sf::Color::Green);

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"ErrorAfterGoodLines", "2\n\n# wait, then walk\n3 Right\n1 Jump\n", 5,
                   "unknown key \"Jump\""},
         BadScript{"ErrorAfterCrLfLines", "1\r\n1\r\nx\r\n", 3, "\"x\" is not a count"}),
-    [](const ::testing::TestParamInfo<BadScript>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<BadScript>& test) { return test.param.name; });
 
 struct GoodScript {
   const char* name;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodScript{"KeyListedTwice", "1 Return Return\n", 1, "Return"},
         GoodScript{"NoFinalNewline", "2\n1 Return", 3, "Return"}, GoodScript{"Empty", "", 0, ""},
         GoodScript{"OnlyComments", "# nothing to do\n\n", 0, ""}),
-    [](const ::testing::TestParamInfo<GoodScript>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<GoodScript>& test) { return test.param.name; });
 
 const std::string kMark = "\xef\xbb\xbf";
 
@@ -178,6 +178,6 @@ INSTANTIATE_TEST_SUITE_P(
                                "script line 1: \"\\xef\\xbb\\xbf5\" is not a count"},
                       ReadCase{"ByteOrderMarkOnALaterLine", "5\n" + kMark + "5\n", false, 0,
                                "script line 2: \"\\xef\\xbb\\xbf5\" is not a count"}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReadCase>& test) { return test.param.name; });
 
 }  // namespace

@@ -268,12 +268,12 @@ TEST(SessionLog, ARecordingCutAtAnyByteOfItsLastLineReadsBackWithoutIt) {
     std::ostringstream say;
     log.say = &say;
     EXPECT_TRUE(log.open(path, "", std::nullopt, "now")) << log.error;
-    PassRecord record;
+    PassRecord pass;
     for (const auto& [count, keys] : before) {
       for (int i = 0; i < count; ++i) {
-        ++record.tick;
-        record.keys = keys;
-        log.pass(record, *game.shell);
+        ++pass.tick;
+        pass.keys = keys;
+        log.pass(pass, *game.shell);
       }
     }
     log.flush();
@@ -281,9 +281,9 @@ TEST(SessionLog, ARecordingCutAtAnyByteOfItsLastLineReadsBackWithoutIt) {
     {
       FileSizeLimit cut(limit);
       for (int i = 0; i < last.first; ++i) {
-        ++record.tick;
-        record.keys = last.second;
-        log.pass(record, *game.shell);
+        ++pass.tick;
+        pass.keys = last.second;
+        log.pass(pass, *game.shell);
       }
       EXPECT_EQ(log.finish(), limit == RLIM_INFINITY);
     }

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "ReplayRun.h"
-#include "platform/KeyBindings.h"
-#include "platform/SettingsFile.h"
-#include "platform/XdgPaths.h"
+#include "config/SettingsFile.h"
+#include "config/XdgPaths.h"
+#include "input/KeyBindings.h"
 
 namespace {
 
@@ -158,7 +158,11 @@ TEST(SettingsFile, BindsKeysAndReportsWhatItCannotUse) {
        "jump",
        {K::S},
        {"settings.ini:2: A is bound to thrust already; jump keeps S"}},
-      {"the same key twice on one line counts once", "[keys]\njump = Q Q\n", "jump", {K::Q}, {}},
+      {"the same key twice on one line counts once, with a word",
+       "[keys]\njump = Q Q\n",
+       "jump",
+       {K::Q},
+       {"settings.ini:2: \"Q\" names Q again; it counts once"}},
       {"an action set twice: the first line counts",
        "[keys]\njump = Q\njump = W\n",
        "jump",
@@ -212,6 +216,86 @@ TEST(SettingsFile, BindsKeysAndReportsWhatItCannotUse) {
       EXPECT_NE(s.problems[i].find(c.reports[i]), std::string::npos) << s.problems[i];
     }
   }
+}
+
+TEST(SettingsFile, ReadsTheFileAsPlayersWriteIt) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* action;
+    std::vector<K::Key> keys;          // the action's keys afterwards
+    std::vector<std::string> reports;  // the problems' lines, in order, each a part of one
+  };
+  const Case cases[] = {
+      {"a byte order mark before the first section",
+       "\xef\xbb\xbf[keys]\njump = Space\n",
+       "jump",
+       {K::Space},
+       {}},
+      {"a byte order mark before a comment",
+       "\xef\xbb\xbf# mine\n[keys]\njump = W\n",
+       "jump",
+       {K::W},
+       {}},
+      {"a byte order mark later is no mark",
+       "[keys]\n\xef\xbb\xbfjump = W\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: unknown action ???jump in [keys]"}},
+      {"section and action names in any case", "[Keys]\nJUMP = space\n", "jump", {K::Space}, {}},
+      {"one action in two cases is one action set twice",
+       "[KEYS]\njump = Q\nJump = W\n",
+       "jump",
+       {K::Q},
+       {"settings.ini:3: Jump is set on line 2 already; this line is not read"}},
+      {"a comment after the value", "[keys]\njump = Space ; the bar\n", "jump", {K::Space}, {}},
+      {"a # comment after two keys", "[keys]\njump = Q W\t# both\n", "jump", {K::Q, K::W}, {}},
+      {"a comment after a section", "[keys] ; mine\njump = Q\n", "jump", {K::Q}, {}},
+      {"; without a space before it is part of the word",
+       "[keys]\njump = Space;x\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: \"Space;x\" is not a key name; jump keeps S"}},
+      {"Minus, Equals, digits",
+       "[keys]\njump = Minus\nthrust = equals 7\n",
+       "jump",
+       {K::Hyphen},
+       {}},
+      {"SFML's own names still",
+       "[keys]\njump = Hyphen Equal\n",
+       "jump",
+       {K::Hyphen, K::Equal},
+       {}},
+      {"Enter and Return alike", "[keys]\nthrust = Enter\nstart = Q\n", "thrust", {K::Enter}, {}},
+      {"Esc is Escape, and refused as Escape",
+       "[keys]\njump = Esc\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: Escape cannot be bound: Escape always quits; jump keeps S"}},
+      {"Return and Enter on one line: one key, said once",
+       "[keys]\nstart = Return Enter\n",
+       "start",
+       {K::Enter},
+       {"settings.ini:2: \"Enter\" names Return again; it counts once"}},
+      {"one button twice: said once",
+       "[pad]\njump = 1 1\n",
+       "jump",
+       {K::S},
+       {"settings.ini:2: \"1\" names button 1 again; it counts once"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SettingsFile s = applied(c.text);
+    EXPECT_EQ(action(s, c.action).keys, c.keys);
+    ASSERT_EQ(s.problems.size(), c.reports.size()) << joined(s.problems);
+    for (std::size_t i = 0; i < c.reports.size(); ++i) {
+      EXPECT_NE(s.problems[i].find(c.reports[i]), std::string::npos) << s.problems[i];
+    }
+  }
+  EXPECT_EQ(action(applied("[keys]\nthrust = equals 7\n"), "thrust").keys,
+            (std::vector<K::Key>{K::Equal, K::Num7}));
+  EXPECT_EQ(action(applied("[pad]\njump = 1 1\n"), "jump").buttons, std::vector<int>{1});
+  EXPECT_FALSE(applied("[General]\nPause_On_Focus_Loss = Off ; mine\n").pauseOnFocusLoss);
 }
 
 TEST(SettingsFile, PauseOnFocusLossIsASwitch) {

@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"clear green", "b.update", "b.unload", "c.load", "view 256x240", "display"},
                    2},
         SwitchCase{"JustPastTheEnd", 3, kStay, 1}, SwitchCase{"FarPastTheEnd", INT_MAX, kStay, 1}),
-    [](const ::testing::TestParamInfo<SwitchCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SwitchCase>& test) { return test.param.name; });
 
 TEST_F(ShellTest, ALevelLeftAndAskedForAgainIsLoadedAgain) {
   a.result = 1;
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "................", "................", "................", "................",
                  "................", "................", "................", "................",
                  "................", "................", "#..............#"}}),
-    [](const ::testing::TestParamInfo<MapCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<MapCase>& test) { return test.param.name; });
 
 struct CloseCase {
   const char* name;
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                   true},
         // Only the live key state closes; an Escape key event is one more ignored event.
         CloseCase{"OtherEventsOnly", {}, {sf::Event::KeyPressed, sf::Event::Resized}, false}),
-    [](const ::testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<CloseCase>& test) { return test.param.name; });
 
 TEST_F(ShellTest, FirstFrameIsDrawnOneToOneAndLaterFramesTwoToOne) {
   a.drawing = {0, 0, 8, 8};

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ReplayRun.h"
-#include "platform/StateFile.h"
-#include "platform/Volume.h"
+#include "audio/Volume.h"
+#include "config/StateFile.h"
 #include "session/MusicLog.h"
 
 namespace {
@@ -43,9 +46,9 @@ TEST(StateFile, ReadsBackWhatItWrites) {
       {"muted", [](StateFile& s) { s.muted = true; }, "[music]\nmuted = true\n"},
       {"everything",
        [](StateFile& s) {
-         s.fullScreen = true, s.windowSize = {300, 200}, s.volume = 40, s.muted = true;
+         s.fullScreen = true, s.windowSize = {300, 250}, s.volume = 40, s.muted = true;
        },
-       "[window]\nfullscreen = true\nwidth = 300\nheight = 200\n[music]\nvolume = 40\nmuted = "
+       "[window]\nfullscreen = true\nwidth = 300\nheight = 250\n[music]\nvolume = 40\nmuted = "
        "true\n"},
   };
   for (const Case& c : cases) {
@@ -65,14 +68,15 @@ TEST(StateFile, ReadsBackWhatItWrites) {
 }
 
 TEST(StateFile, ReadsEachRangeToItsEnds) {
-  // The default volume is 100 and is never written, so its top is read here from text.
+  // The default volume is 100 and is never written, so its top is read here from text; a
+  // size below the world's is read and then raised to it.
   struct Case {
     const char* text;
     sf::Vector2u windowSize;
     unsigned volume;
   };
   const Case cases[] = {
-      {"[window]\nwidth = 1\nheight = 1\n", {1, 1}, 100},
+      {"[window]\nwidth = 1\nheight = 1\n", {256, 240}, 100},  // read, then the world's size
       {"[window]\nwidth = 16384\nheight = 16384\n", {16384, 16384}, 100},
       {"[music]\nvolume = 0\n", {512, 480}, 0},
       {"[music]\nvolume = 100\n", {512, 480}, 100},
@@ -146,6 +150,129 @@ TEST(StateFile, SavesAtomicallyAndMakesItsFolder) {
   StateFile blocked;
   EXPECT_FALSE(blocked.save((scratch.path / "file" / "ostrevanne" / "state.ini").string()));
   EXPECT_NE(blocked.error.find("cannot make"), std::string::npos) << blocked.error;
+}
+
+TEST(StateFile, ReadsByTheSettingsRules) {
+  // The numbers and switches of settings.ini; a window below the world's size is raised.
+  struct Case {
+    const char* text;
+    bool fullScreen;
+    sf::Vector2u size;
+    int volume;
+  };
+  const Case cases[] = {
+      {"[window]\nfullscreen = on\n", true, {512, 480}, 100},
+      {"[window]\nfullscreen = No\n", false, {512, 480}, 100},
+      {"[music]\nvolume = 000000050\n", false, {512, 480}, 50},
+      {"[window]\nwidth = 1\nheight = 1\n", false, {256, 240}, 100},
+      {"[window]\nwidth = 1000\nheight = 100\n", false, {1000, 240}, 100},
+      {"\xef\xbb\xbf[window]\nwidth = 600 # mine\n", false, {600, 480}, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const StateFile s = readText(c.text);
+    EXPECT_EQ(s.problem, "");
+    EXPECT_EQ(s.fullScreen, c.fullScreen);
+    EXPECT_EQ(s.windowSize, c.size);
+    EXPECT_EQ(s.volume, c.volume);
+  }
+}
+
+TEST(StateFile, KeepsWhatThePlayerDidWithTheWindowNotWhatAnOptionAsked) {
+  using Start = StateFile::WindowAtStart;
+  struct Case {
+    const char* name;
+    bool remembered;  // full screen, with 600x500 as the remembered window
+    Start start;
+    bool fullScreenNow;
+    sf::Vector2u sizeNow;
+    bool fullScreen;  // what the next run gets
+    sf::Vector2u size;
+  };
+  const sf::Vector2u kept{600, 500};
+  const Case cases[] = {
+      {"no option, nothing done", false, {false, kept}, false, kept, false, kept},
+      {"no option, F11", false, {false, kept}, true, kept, true, kept},
+      {"no option, resized", false, {false, kept}, false, {900, 700}, false, {900, 700}},
+      {"--fullscreen, nothing done", false, {true, kept}, true, kept, false, kept},
+      {"--fullscreen, F11 back to the window", true, {true, kept}, false, kept, false, kept},
+      {"--scale 3, nothing done", false, {false, {768, 720}}, false, {768, 720}, false, kept},
+      {"--scale 3 over a full screen, nothing done",
+       true,
+       {false, {768, 720}},
+       false,
+       {768, 720},
+       true,
+       kept},
+      {"--scale 3, resized", false, {false, {768, 720}}, false, {800, 720}, false, {800, 720}},
+      {"--scale 3, F11: full screen, and the window it came back to is the option's",
+       false,
+       {false, {768, 720}},
+       true,
+       {768, 720},
+       true,
+       kept},
+      {"a remembered size too large for the screen, shrunk",
+       false,
+       {false, {5000, 5000}},
+       false,
+       {768, 720},
+       false,
+       {768, 720}},
+      {"resized to 1x1: the world's own size",
+       false,
+       {false, kept},
+       false,
+       {1, 1},
+       false,
+       {256, 240}},
+      {"resized to 1000x1", false, {false, kept}, false, {1000, 1}, false, {1000, 240}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StateFile state;
+    state.fullScreen = c.remembered;
+    state.windowSize = kept;
+    state.keepWindow(c.start, c.fullScreenNow, c.sizeNow);
+    EXPECT_EQ(state.fullScreen, c.fullScreen);
+    EXPECT_EQ(state.windowSize, c.size);
+  }
+}
+
+TEST(StateFile, ASaveRemovesOnlyItsOwnStaleTemporaries) {
+  const ScratchDir scratch;
+  const std::filesystem::path folder = scratch.path / "ostrevanne";
+  std::filesystem::create_directories(folder);
+  const auto make = [&folder](const char* name, bool old) {
+    writeFile(folder / name, "[window]\n");
+    if (old) {
+      // Touched two minutes ago, as a temporary of a game killed then.
+      std::filesystem::last_write_time(
+          folder / name, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    }
+  };
+  make("state.ini.AbC123", true);   // a killed game's: removed
+  make("state.ini.xyz789", true);   // another: removed
+  make("state.ini.Fresh1", false);  // a game writing now: kept
+  make("state.ini.abc12", true);    // not mkstemp's pattern: kept
+  make("state.ini.abc1234", true);
+  make("state.ini.ab-123", true);
+  make("other.ini.ABCDEF", true);
+  make("notes.txt", true);
+  std::filesystem::create_directory(folder / "state.ini.FOLDER");
+  StateFile state;
+  state.volume = 20;
+  ASSERT_TRUE(state.save((folder / "state.ini").string())) << state.error;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left,
+            (std::vector<std::string>{"notes.txt", "other.ini.ABCDEF", "state.ini",
+                                      "state.ini.FOLDER", "state.ini.Fresh1", "state.ini.ab-123",
+                                      "state.ini.abc12", "state.ini.abc1234"}));
+  EXPECT_EQ(readFile(folder / "state.ini"), state.text());
 }
 
 TEST(StateFile, ShrunkToFitTheScreen) {

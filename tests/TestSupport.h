@@ -11,7 +11,7 @@
 
 #include "actors/AnimEntry.h"
 #include "levels/Level1.h"
-#include "platform/DisplayConnection.h"
+#include "process/DisplayConnection.h"
 #include "session/ScriptedGame.h"
 #include "shell/KeyState.h"
 #include "shell/Shell.h"
@@ -53,12 +53,19 @@ struct GameHarness : ScriptedGame {
   Level1& stage() { return shell->stageOne; }
 };
 
-// A render target for actor steps that draw.
-inline sf::RenderTexture& testTarget() {
-  holdDisplayOpen();
-  static sf::RenderTexture target;
-  static bool made = target.create(256, 240);
-  (void)made;
+// A render target that takes the actors' draw calls and draws nothing, with no OpenGL
+// context and so no display: the steps' logic is tested on it. What a step draws is
+// ActorDrawTest's, on a real target.
+class NoDrawing : public sf::RenderTarget {
+ public:
+  NoDrawing() { initialize(); }
+  sf::Vector2u getSize() const override { return {256, 240}; }
+  // Never active: RenderTarget::draw then leaves OpenGL alone.
+  bool setActive(bool) override { return false; }
+};
+
+inline sf::RenderTarget& testTarget() {
+  static NoDrawing target;
   return target;
 }
 

@@ -242,6 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ReturnCase{"OnTheFirstTitleFrame", kFirstTitlePass - 1},
                       ReturnCase{"InTheTitlePhase", 1000},
                       ReturnCase{"WhenTheTitleWouldRestart", kFirstTitlePass - 1 + 4047}),
-    [](const ::testing::TestParamInfo<ReturnCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReturnCase>& test) { return test.param.name; });
 
 }  // namespace

@@ -1,9 +1,11 @@
-// The one way both programs read a number: digits alone, any number of them, bounded.
+// The one way both programs read a number: digits alone, any number of them, bounded; and
+// the one way the player's files read a switch.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "base/Switch.h"
 #include "base/WholeNumber.h"
 
 namespace {
@@ -53,6 +55,26 @@ TEST(WholeNumber, InRangeSetsTheValueOnlyWhenItIsIn) {
   EXPECT_EQ(value, 1u);
   EXPECT_TRUE(WholeNumber::readInRange("08", 1, 8, value));
   EXPECT_EQ(value, 8u);
+}
+
+TEST(Switch, TheWordsForOnAndOffInAnyCase) {
+  struct Case {
+    const char* text;
+    bool isSwitch;
+    bool value;  // from false when not a switch
+  };
+  const Case cases[] = {
+      {"true", true, true},  {"Yes", true, true},     {"ON", true, true},
+      {"1", true, true},     {"false", true, false},  {"NO", true, false},
+      {"off", true, false},  {"0", true, false},      {"", false, false},
+      {"tru", false, false}, {"true ", false, false}, {"yes!", false, false},
+      {"01", false, false},  {"2", false, false},
+  };
+  for (const Case& c : cases) {
+    bool value = false;
+    EXPECT_EQ(Switch::read(c.text, value), c.isSwitch) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
 }
 
 }  // namespace

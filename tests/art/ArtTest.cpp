@@ -181,8 +181,8 @@ TEST_P(EveryPicture, KeepsHardEdgesAndThePalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Art, EveryPicture, testing::ValuesIn(pictureCases),
-                         [](const testing::TestParamInfo<PictureCase>& info) {
-                           std::string name = info.param.path;
+                         [](const testing::TestParamInfo<PictureCase>& test) {
+                           std::string name = test.param.path;
                            std::replace_if(
                                name.begin(), name.end(),
                                [](char ch) {

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "audio/LiveMusic.h"
 #include "levels/Level0.h"
-#include "platform/LiveMusic.h"
 
 namespace {
 

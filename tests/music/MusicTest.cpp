@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(OnePlace, MusicFileChange,
                                            Change{"BassToneDown", "bass", 45.0, -2, 0},
                                            Change{"LeadInTheTail", "lead", 68.0, 1, 0},
                                            Change{"DrumsASixteenthLater", "drums", 50.0, 0, 2}),
-                         [](const ::testing::TestParamInfo<Change>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Change>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST(MusicScore, LoopSitsWhereTheGameSeeks) {
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fault{"LoudnessNotANumber", "a4:1@loud", 7, "'loud' is not a number"},
                       Fault{"DottedThirtySecond", "a4:32. a4:2", 7, "dotted 32nd"},
                       Fault{"NoSuchNoteName", "h4:1", 7, "'h4' is not a note name"}),
-    [](const ::testing::TestParamInfo<Fault>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Fault>& test) { return std::string(test.param.name); });
 
 // The same for every statement of a score: lines `first` to `last` of the tiny score (its
 // lines 1 to 12: loop, length, fade, voice v, section intro, bar, v, section loop, bar, v,
@@ -512,8 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "the bar has no line for v"},
         StatementFault{"NoVoices", 4, 12, "section intro\nbar 4/4\nsection loop\nbar 4/4", 7,
                        "the score has no voices"}),
-    [](const ::testing::TestParamInfo<StatementFault>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<StatementFault>& test) {
+      return std::string(test.param.name);
     });
 
 }  // namespace

@@ -11,6 +11,8 @@
 #                from both programs; the build's programs read the source tree from /
 #   no-opengl    an X server without GLX: one line and status 1 for both programs, and the
 #                game's --record and --trace files left behind by none
+#   user-dirs    user-dirs.dirs a named pipe or a link to /dev/zero: F12 saves into
+#                ~/Pictures and says why, the game plays on and quits on Escape
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}" "${FIXTURE:?}" "${SHOT_CHECK:?}"
@@ -271,6 +273,41 @@ no_opengl_here() {
   [ -z "$left" ] || fail "files left behind: $left"
 }
 
+# Opened blocking, a pipe held F12 (and the game, Escape and SIGTERM with it) in open();
+# read to its end, /dev/zero aborted the game with bad_alloc.
+user_dirs() {
+  local how user_dirs="$XDG_CONFIG_HOME/user-dirs.dirs" deadline line since
+  live="$work/live.trace"
+  for how in fifo dev-zero; do
+    note "user-dirs.dirs as $how"
+    rm -rf "$user_dirs" "$HOME/Pictures"
+    case "$how" in
+      fifo) mkfifo "$user_dirs" ;;
+      dev-zero) ln -s /dev/zero "$user_dirs" ;;
+    esac
+    start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
+    wait_window 60
+    xdotool windowfocus --sync "$win"
+    wait_for 30 0 '.level == 0'
+    press F12
+    deadline=$((SECONDS + 20))
+    until grep -q '^ostrevanne: .*screenshot' "$work/game.err"; do
+      game_alive || fail "$how: the game ended on F12"
+      [ "$SECONDS" -lt "$deadline" ] || fail "$how: F12 said nothing within 20 s"
+      sleep 0.1
+    done
+    line="$(grep '^ostrevanne: .*screenshot' "$work/game.err")"
+    [[ "$line" == "ostrevanne: screenshot saved to $HOME/Pictures/Ostrevanne/"*".png; $user_dirs cannot be read (it is not a regular file)" ]] ||
+      fail "$how: F12 said: $line"
+    [ "$(find "$HOME/Pictures/Ostrevanne" -name '*.png' | wc -l)" = 1 ] || fail "$how: not one picture"
+    # Passes go on after it.
+    since="$(now_tick)"
+    wait_for 10 "$((since + 30))" 'true'
+    quit_with_escape "$how"
+    no_reports "$work/game.err"
+  done
+}
+
 case "${1:-}" in
   no-display) no_display ;;
   no-opengl) no_opengl ;;
@@ -280,6 +317,7 @@ case "${1:-}" in
   unusable) unusable ;;
   streams) streams ;;
   data-folder) data_folder ;;
-  *) fail "usage: game-faults.sh no-display|no-sound|files|unusable|streams|data-folder|no-opengl" ;;
+  user-dirs) user_dirs ;;
+  *) fail "usage: game-faults.sh no-display|no-sound|files|unusable|streams|data-folder|no-opengl|user-dirs" ;;
 esac
 note ok

@@ -89,6 +89,7 @@ keys_mode() {
     "a key bound twice|[keys]\njump = Space\nthrust = Space\n|Return|space:jumps a:thrusts||1|settings.ini:3: Space is bound to jump already; thrust keeps A"
     "Escape and F11 refused|[keys]\njump = Escape\nthrust = F11\n|Return|s:jumps a:thrusts||2|settings.ini:2: Escape cannot be bound|settings.ini:3: F11 cannot be bound"
     "a key name SFML does not know|[keys]\njump = Spacebar\n|Return|s:jumps||1|settings.ini:2: \"Spacebar\" is not a key name; jump keeps S"
+    "as players write it: a byte order mark, [Keys], a comment, Minus, a key named twice|\xef\xbb\xbf[Keys]\njump = Minus ; the bar\nstart = Return Enter\n|Return|minus:jumps|s|1|settings.ini:3: \"Enter\" names Return again; it counts once"
     "a section that does not exist|[keyz]\njump = Space\n|Return|s:jumps|space|1|settings.ini:1: unknown section [keyz]"
     "a folder|folder|Return|s:jumps||1|settings.ini: cannot be read (it is a folder)"
     "10 MB of noise|noise|Return|s:jumps||1|settings.ini: cannot be read (it is larger than 64 KiB)"
@@ -206,8 +207,16 @@ state_mode() {
   remembers ""
   [ -z "$(find "$HOME" -mindepth 1 -print -quit)" ] || fail "the game wrote into HOME: $(find "$HOME")"
 
-  note "--scale 3, quit, start again: 768x720"
+  note "--scale 3 is for its run: the next opens as before, at 512x480"
   opens 768 720 --scale 3
+  quit
+  remembers ""
+  opens 512 480
+  quit
+  note "a resize is the player's: remembered"
+  opens 512 480
+  xdotool windowsize --sync "$win" 768 720
+  sleep 0.3
   quit
   remembers "[window]" "width = 768" "height = 720"
   opens 768 720
@@ -219,13 +228,20 @@ state_mode() {
   [ "$status" = 0 ] || fail "--replay ended with status $status"
   remembers "[window]" "width = 768" "height = 720"
 
-  note "--scale wins over the state, and is remembered"
+  note "--scale wins over the state for its run, and the state stays"
   opens 256 240 --scale 1
   quit
-  remembers "[window]" "width = 256" "height = 240"
+  remembers "[window]" "width = 768" "height = 720"
+  note "--scale, then a resize: the resize is remembered"
+  opens 256 240 --scale 1
+  xdotool windowsize --sync "$win" 600 500
+  sleep 0.3
+  quit
+  remembers "[window]" "width = 600" "height = 500"
 
   note "full screen remembered, and the window to come back to"
-  opens 768 720 --scale 3
+  printf '[window]\nwidth = 768\nheight = 720\n' >"$state"
+  opens 768 720
   press F11
   wait_geometry 10 1024 768
   quit
@@ -236,14 +252,37 @@ state_mode() {
   press F11
   wait_geometry 10 1024 768
   quit
-  note "--scale over a remembered full screen: a window"
+  note "--scale over a remembered full screen: a window, and full screen stays remembered"
   opens 512 480 --scale 2
   quit
-  remembers ""
-  note "--fullscreen over a remembered window"
+  remembers "[window]" "fullscreen = true" "width = 768" "height = 720"
+  note "--scale over a remembered full screen, then F11: the player's full screen"
+  opens 512 480 --scale 2
+  press F11
+  wait_geometry 10 1024 768
+  quit
+  remembers "[window]" "fullscreen = true" "width = 768" "height = 720"
+  rm "$state"
+  note "--fullscreen over a remembered window: for its run only"
   opens 1024 768 --fullscreen
   quit
-  remembers "[window]" "fullscreen = true"
+  remembers ""
+  opens 512 480
+  quit
+  note "--fullscreen, then F11: the player's window"
+  printf '[window]\nfullscreen = true\n' >"$state"
+  opens 1024 768 --fullscreen
+  press F11
+  wait_geometry 10 512 480
+  quit
+  remembers ""
+
+  note "a window resized to 1x1 is remembered as 256x240"
+  opens 512 480
+  xdotool windowsize --sync "$win" 1 1 || true
+  sleep 0.5
+  quit
+  remembers "[window]" "width = 256" "height = 240"
   rm "$state"
 
   note "a remembered 5000x5000 on a 1024x768 screen: 768x720"
@@ -264,6 +303,19 @@ state_mode() {
   cmp -s "$state" "$work/before.ini" || fail "the state file changed: $(cat "$state")"
   [ "$(ls "$(dirname "$state")")" = state.ini ] ||
     fail "the state folder holds $(ls "$(dirname "$state")")"
+
+  note "a temporary a game killed while writing left goes at the next end; no other file"
+  local folder
+  folder="$(dirname "$state")"
+  for name in state.ini.K1ll3d state.ini.notes notes.txt; do
+    printf '[window]\n' >"$folder/$name"
+    touch -d '2 minutes ago' "$folder/$name"
+  done
+  opens 768 720
+  quit
+  [ "$(find "$folder" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" = \
+    "notes.txt state.ini state.ini.notes " ] || fail "the state folder holds $(ls "$folder")"
+  rm "$folder/notes.txt" "$folder/state.ini.notes"
 
   note "a state file of garbage: one line, the defaults, and replaced at the end"
   head -c 3000 /dev/urandom >"$state"

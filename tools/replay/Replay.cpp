@@ -13,8 +13,8 @@
 
 #include "base/ErrorText.h"
 #include "base/WholeNumber.h"
-#include "platform/DisplayConnection.h"
-#include "platform/Signals.h"
+#include "process/DisplayConnection.h"
+#include "process/Signals.h"
 #include "session/Desync.h"
 #include "session/RecordingCheck.h"
 #include "session/ScriptedGame.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/ExitStatus.h"
-#include "platform/StandardStreams.h"
+#include "process/StandardStreams.h"
 #include "session/Script.h"
 
 // The replay tool: the game's own shell, levels and actors driven by a script, drawn into

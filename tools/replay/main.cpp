@@ -3,7 +3,7 @@
 
 #include "base/DataFolder.h"
 #include "base/ErrorText.h"
-#include "platform/Signals.h"
+#include "process/Signals.h"
 #include "session/DataDigest.h"
 #include "tools/replay/Replay.h"
 

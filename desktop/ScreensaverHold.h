@@ -1,0 +1,39 @@
+#pragma once
+
+#include <SFML/Window/Event.hpp>
+#include <chrono>
+
+#include "desktop/dbus/SessionBusInhibit.h"
+
+struct _XDisplay;
+
+// Keeps the screen from blanking while the game is played: from its start, and for five
+// minutes after the last key or pad input, unless paused. A pad's buttons do not reset the
+// desktop's idle timer, which is why this is needed at all; the five minutes let a game
+// left on its title screen blank as the desktop would. Two holds, for the two kinds of
+// desktop: the X server's screen-saver extension (XScreenSaverSuspend) and the session
+// bus's org.freedesktop.ScreenSaver. Both end with the process, however it ends.
+class ScreensaverHold {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::minutes kAfterInput{5};
+
+  explicit ScreensaverHold(_XDisplay* display);
+  ~ScreensaverHold();
+  ScreensaverHold(const ScreensaverHold&) = delete;
+  ScreensaverHold& operator=(const ScreensaverHold&) = delete;
+
+  // Looks at one window event: keys and pad buttons, and a stick past half way, are input.
+  void noteInput(const sf::Event& event);
+  // Holds or releases as the state asks; cheap when nothing changes.
+  void update(bool paused, Clock::time_point now);
+
+  _XDisplay* display;
+  bool hasExtension = false;
+  bool held = false;
+  Clock::time_point lastInput = Clock::now();
+  SessionBusInhibit bus;
+
+ private:
+  void hold(bool on);
+};

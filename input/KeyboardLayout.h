@@ -1,0 +1,38 @@
+#pragma once
+
+#include <SFML/Window/Keyboard.hpp>
+#include <vector>
+
+#include "input/x11/KeyboardWatch.h"
+#include "shell/KeyState.h"
+
+struct _XDisplay;
+
+// Finds the keys the letters are on. SFML looks a letter key up by its Latin symbol, and a
+// layout without Latin letters (a single Cyrillic or Greek one) has no key with it: there a
+// letter is taken at its physical place on a standard keyboard (A at the XKB key name AC01,
+// S at AC02...). A layout that has the letters keeps them where they are, as on AZERTY.
+// Escape, Return, the arrows and the other keys that are not letters are SFML's. The places
+// are looked up again whenever the server says the layout changed.
+class KeyboardLayout {
+ public:
+  static constexpr int kNoKey = 0;  // X keycodes start at 8
+
+  // Looks the layout up when the game starts.
+  explicit KeyboardLayout(_XDisplay* display);
+
+  // Which of `keys` are down now: through SFML, and letters at their physical places where
+  // the layout has no key with them (one look at the keyboard's state for all of those).
+  // A changed layout is looked up first.
+  KeyState read(const std::vector<sf::Keyboard::Key>& keys);
+
+  // Finds where the letters are taken under the layout the server has now.
+  void lookUp();
+
+  // The X keycode a letter key is read at, or kNoKey while SFML finds it.
+  int placeOf(sf::Keyboard::Key key) const;
+
+  _XDisplay* display;
+  KeyboardWatch changes;    // the layout switched since it was read
+  int physicalLetters[26];  // A to Z: an X keycode, or kNoKey while SFML finds the letter
+};
