@@ -92,7 +92,7 @@ same_picture() {
 note "P pauses: the sign over the frame, F11 both ways, F12, then Escape"
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/live.trace" --record "$work/live.script"
 wait_window 60
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 sleep 1
 press p
 still_for "$work/live.trace" 1
@@ -162,7 +162,7 @@ note "--replay pauses, and F12 works there: at --scale 3, the picture as the win
 printf '100 \n1 Return\n100000 Right\n' >"$work/long.script"
 start_game "$OSTREVANNE_ROOT" "$GAME" --replay "$work/long.script" --trace "$work/replay.trace" --scale 3
 wait_window 60
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 sleep 1
 press p
 still_for "$work/replay.trace" 1
@@ -189,7 +189,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 printf '# made by hand\nXDG_PICTURES_DIR="$HOME/My Shots"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/shots.trace"
 wait_window 60
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 sleep 1
 xdotool key F12 F12
 wait_saved 2 "two F12s saved"
@@ -210,7 +210,7 @@ rm -rf "$HOME/My Shots"
 printf 'a file\n' >"$HOME/My Shots"
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/unusable.trace"
 wait_window 60
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 sleep 1
 press F12
 deadline=$((SECONDS + 10))
@@ -267,7 +267,7 @@ xdotool mousemove 1 1
 until_screen 30 shown
 played_past_the_timeout "$work/saver.trace"
 world_shown || fail "the screen blanked during play"
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 press p
 until_screen 60 blank
 # The key that resumes is input, which ends the screensaver; then the hold is back.
@@ -320,7 +320,7 @@ inhibit="Inhibit Ostrevanne playing"
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/bus.trace"
 wait_window 60
 calls_are "$inhibit"
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 press p
 calls_are "$inhibit" "UnInhibit 1"
 press p
