@@ -187,3 +187,24 @@ TEST(ActorProbe, ActorsAtAndBeyondTheGridEdgeReadOnlyInsideIt) {
     }
   }
 }
+
+TEST(ActorProbe, TheRowJustBelowTheRoomReadsOpenAndIsNotRead) {
+  // Feet in row 15, one below the room, under columns whose top cell is solid. Stored
+  // densely, a column's row 15 is where the next column's row 0 lies, so a read there would
+  // stand the actor on it; in the tight grid it lies past the column's block, which the
+  // sanitized build reports.
+  const TileFixture topped({"################"});
+  const TightGrid tight(topped);
+  for (const TileMap::Columns* columns : {&topped.columns, &tight.columns}) {
+    SCOPED_TRACE(columns == &tight.columns ? "tight grid" : "dense fixture");
+    for (const bool hero : {false, true}) {
+      SCOPED_TRACE(hero ? "hero" : "enemy");
+      LoadedStage stage(*columns);
+      Actor& a = stage.place(stage.body(hero), 100.0f, 248.0f);
+      a.walking = true;
+      stage.move(a);
+      EXPECT_FALSE(a.onGround || a.blockedLeft || a.blockedRight || a.hitCeiling);
+      EXPECT_EQ(a.vy, 0.25f);
+    }
+  }
+}

@@ -18,17 +18,35 @@ class PlayerSword : public ::testing::Test {};
 }  // namespace
 
 TEST_F(PlayerThrust, UprightThrustShowsTheBladeFromTheSeventhTick) {
-  LoadedStage stage(floorRoom().columns);
-  standAt(stage, 96.0f);
-  for (int tick = 1; tick <= 15; ++tick) {
-    SCOPED_TRACE(tick);
-    stage.heroStep(tick == 1 ? keysOf({A}) : KeyState());
-    EXPECT_EQ(stage.hero.action, Player::kThrust);
-    EXPECT_EQ(shownColumn(stage.hero), tick <= 6 ? kThrustColumn : kBladeColumn);
-    EXPECT_EQ(stage.hero.attacking, tick < 15);
+  struct Case {
+    const char* name;
+    void (*before)(LoadedStage&);
+  };
+  const Case cases[] = {
+      {"from standing", [](LoadedStage&) {}},
+      // A stretched thrust (31 ticks), A held 20 ticks more, then seen up: the next tapped
+      // thrust is a normal one again.
+      {"after a stretched thrust",
+       [](LoadedStage& stage) {
+         stage.heroSteps(51, {A});
+         stage.heroStep();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedStage stage(floorRoom().columns);
+    standAt(stage, 96.0f);
+    c.before(stage);
+    for (int tick = 1; tick <= 15; ++tick) {
+      SCOPED_TRACE(tick);
+      stage.heroStep(tick == 1 ? keysOf({A}) : KeyState());
+      EXPECT_EQ(stage.hero.action, Player::kThrust);
+      EXPECT_EQ(shownColumn(stage.hero), tick <= 6 ? kThrustColumn : kBladeColumn);
+      EXPECT_EQ(stage.hero.attacking, tick < 15);
+    }
+    stage.heroStep();
+    EXPECT_EQ(shownColumn(stage.hero), kStandColumn);
   }
-  stage.heroStep();
-  EXPECT_EQ(shownColumn(stage.hero), kStandColumn);
 }
 
 TEST_F(PlayerThrust, LengthOfEachKindOfThrust) {
@@ -98,15 +116,7 @@ TEST_F(PlayerThrust, StretchHoldsTheFirstFrameAndHeldAGivesOneThrust) {
     EXPECT_FALSE(stage.hero.attacking);
   }
   EXPECT_EQ(shownColumn(stage.hero), kStandColumn);
-
-  // The next thrust, tapped, is a normal one again.
-  stage.heroStep();
-  for (int tick = 1; tick <= 15; ++tick) {
-    SCOPED_TRACE(tick);
-    stage.heroStep(tick == 1 ? keysOf({A}) : KeyState());
-    EXPECT_EQ(shownColumn(stage.hero), tick <= 6 ? kThrustColumn : kBladeColumn);
-    EXPECT_EQ(stage.hero.attacking, tick < 15);
-  }
+  // The next thrust, tapped, is a row of UprightThrustShowsTheBladeFromTheSeventhTick.
 }
 
 TEST_F(PlayerThrust, PressingAgainDuringAThrustDoesNotRestartIt) {

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -187,17 +189,21 @@ TEST(Screenshot, TheFolderByTheXdgRules) {
 }
 
 TEST(Screenshot, NamesTheLocalTime) {
-  std::tm local{};
-  local.tm_year = 2026 - 1900;
-  local.tm_mon = 0;
-  local.tm_mday = 2;
-  local.tm_hour = 3;
-  local.tm_min = 4;
-  local.tm_sec = 5;
-  local.tm_isdst = -1;
-  const std::time_t when = std::mktime(&local);
+  // A zone 5:45 east of UTC, in POSIX form, which needs no time-zone files: 21:19:05 UTC
+  // on the first of January is 03:04:05 on the second there.
+  const char* const before = std::getenv("TZ");
+  const std::string kept = before ? before : "";
+  setenv("TZ", "XYZ-5:45", 1);
+  tzset();
+  const std::time_t when = 1767302345;
   EXPECT_EQ(Screenshot::name(when, 1), "ostrevanne-2026-01-02-030405.png");
   EXPECT_EQ(Screenshot::name(when, 12), "ostrevanne-2026-01-02-030405-12.png");
+  if (before) {
+    setenv("TZ", kept.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST(Screenshot, RescalesByTheNearestPixel) {

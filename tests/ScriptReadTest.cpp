@@ -53,6 +53,7 @@ struct BadScript {
   const char* name;
   std::string script;
   int line;
+  std::string message;  // after "script line N: "
 };
 
 void PrintTo(const BadScript& c, std::ostream* os) {
@@ -65,9 +66,7 @@ TEST_P(ScriptRefusalTest, RefusesTheWholeScriptNamingTheLine) {
   const BadScript& c = GetParam();
   Script script;
   EXPECT_FALSE(script.parse(c.script));
-  EXPECT_EQ(script.error.rfind("script line " + std::to_string(c.line) + ": ", 0), 0u)
-      << script.error;
-  EXPECT_EQ(script.error.find('\n'), std::string::npos) << script.error;
+  EXPECT_EQ(script.error, "script line " + std::to_string(c.line) + ": " + c.message);
 }
 
 using namespace std::string_literals;
@@ -75,21 +74,29 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     BadLines, ScriptRefusalTest,
     ::testing::Values(
-        BadScript{"UnknownKey", "1 Q\n", 1}, BadScript{"KeyInTheWrongCase", "2 right\n", 1},
-        BadScript{"TrailingComment", "# walk\n3 Right # to the wall\n", 2},
-        BadScript{"CountZero", "0\n", 1}, BadScript{"CountNegative", "-5 Right\n", 1},
-        BadScript{"CountWithAPlusSign", "+5\n", 1},
-        BadScript{"CountJustPastTheLimit", "10000001\n", 1},
-        BadScript{"CountOfThirtyDigits", "123456789012345678901234567890\n", 1},
+        BadScript{"UnknownKey", "1 Q\n", 1, "unknown key \"Q\""},
+        BadScript{"KeyInTheWrongCase", "2 right\n", 1, "unknown key \"right\""},
+        BadScript{"TrailingComment", "# walk\n3 Right # to the wall\n", 2, "unknown key \"#\""},
+        BadScript{"CountZero", "0\n", 1, "count \"0\" is not from 1 to 10000000"},
+        BadScript{"CountNegative", "-5 Right\n", 1, "\"-5\" is not a count"},
+        BadScript{"CountWithAPlusSign", "+5\n", 1, "\"+5\" is not a count"},
+        BadScript{"CountJustPastTheLimit", "10000001\n", 1,
+                  "count \"10000001\" is not from 1 to 10000000"},
+        BadScript{"CountOfThirtyDigits", "123456789012345678901234567890\n", 1,
+                  "count \"123456789012345678901234567890\" is not from 1 to 10000000"},
         // 2^64 + 1: would read as 1 if the count wrapped around.
-        BadScript{"CountPastSixtyFourBits", "18446744073709551617\n", 1},
-        BadScript{"CountNotANumber", "three\n", 1}, BadScript{"CountWithLetters", "3x Right\n", 1},
-        BadScript{"CountWithADecimalPoint", "1.5\n", 1},
-        BadScript{"NulInTheCount", "1\0 Right\n"s, 1}, BadScript{"NulInAKey", "1 Ri\0ght\n"s, 1},
-        BadScript{"HighBytesAsAKey", "5 \xff\xfe\n", 1},
-        BadScript{"HighBytesAsTheCount", "\xc3\xa9\n", 1},
-        BadScript{"ErrorAfterGoodLines", "2\n\n# wait, then walk\n3 Right\n1 Jump\n", 5},
-        BadScript{"ErrorAfterCrLfLines", "1\r\n1\r\nx\r\n", 3}),
+        BadScript{"CountPastSixtyFourBits", "18446744073709551617\n", 1,
+                  "count \"18446744073709551617\" is not from 1 to 10000000"},
+        BadScript{"CountNotANumber", "three\n", 1, "\"three\" is not a count"},
+        BadScript{"CountWithLetters", "3x Right\n", 1, "\"3x\" is not a count"},
+        BadScript{"CountWithADecimalPoint", "1.5\n", 1, "\"1.5\" is not a count"},
+        BadScript{"NulInTheCount", "1\0 Right\n"s, 1, "\"1\\x00\" is not a count"},
+        BadScript{"NulInAKey", "1 Ri\0ght\n"s, 1, "unknown key \"Ri\\x00ght\""},
+        BadScript{"HighBytesAsAKey", "5 \xff\xfe\n", 1, "unknown key \"\\xff\\xfe\""},
+        BadScript{"HighBytesAsTheCount", "\xc3\xa9\n", 1, "\"\\xc3\\xa9\" is not a count"},
+        BadScript{"ErrorAfterGoodLines", "2\n\n# wait, then walk\n3 Right\n1 Jump\n", 5,
+                  "unknown key \"Jump\""},
+        BadScript{"ErrorAfterCrLfLines", "1\r\n1\r\nx\r\n", 3, "\"x\" is not a count"}),
     [](const ::testing::TestParamInfo<BadScript>& test) { return test.param.name; });
 
 struct GoodScript {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "session/OutputFile.h"
 #include "session/Script.h"
 #include "session/SessionLog.h"
 #include "session/Trace.h"
@@ -256,6 +257,28 @@ TEST(SessionLog, ARefusedStartRemovesOnlyWhatItMade) {
     struct stat info {};
     EXPECT_EQ(lstat((dir + "null").c_str(), &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
+  }
+}
+
+// A file this run made is removed on discard only while the path still names it: one put
+// in its place meanwhile (another program's, renamed over it) is left as it is.
+TEST(SessionLog, ADiscardRemovesTheFileItMadeButNotOneInItsPlace) {
+  const std::string dir = tempFolder("discard");
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "still there");
+    unlink((dir + "out").c_str());
+    OutputFile file;
+    ASSERT_TRUE(file.open(dir + "out"));
+    ASSERT_TRUE(file.write("mine\n"));
+    if (replaced) {
+      writeAll(dir + "theirs", "theirs\n");
+      ASSERT_EQ(rename((dir + "theirs").c_str(), (dir + "out").c_str()), 0);
+    }
+    file.discard();
+    EXPECT_EQ(exists(dir + "out"), replaced);
+    if (replaced) {
+      EXPECT_EQ(readAll(dir + "out"), "theirs\n");
+    }
   }
 }
 

@@ -1,10 +1,14 @@
 // The player's settings file: what each kind of line binds, what a bad one reports and
 // keeps, the file as the system may hand it over, and where it is looked for.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,6 +40,54 @@ std::string joined(const std::vector<std::string>& lines) {
     out += line + "\n";
   }
   return out;
+}
+
+std::string keyNames(const std::vector<K::Key>& keys) {
+  std::string out;
+  for (const K::Key key : keys) {
+    out += (out.empty() ? "" : " ") + KeyBindings::nameOf(key);
+  }
+  return out;
+}
+
+// The problems of loading PATH, and then jump's keys, as a user other than root: run in a
+// child process, which gives root up first when it has it.
+std::string loadedAsAPlayer(const std::string& path) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) {
+    return "no pipe";
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    std::string said;
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
+      said = "cannot give root up\n";
+    } else {
+      SettingsFile s;
+      s.load(path);
+      said = joined(s.problems) + "jump: " + keyNames(action(s, "jump").keys) + "\n";
+    }
+    const bool whole =
+        write(pipeEnds[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    _exit(whole ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string heard;
+  char buffer[512];
+  for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+    heard.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  if (child == -1 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    heard += "the child failed\n";
+  }
+  return heard;
 }
 
 TEST(SettingsFile, BindsKeysAndReportsWhatItCannotUse) {
@@ -252,15 +304,44 @@ TEST(SettingsFile, ReadsTheFileAsPlayersWriteIt) {
 }
 
 TEST(SettingsFile, PauseOnFocusLossIsASwitch) {
-  EXPECT_TRUE(applied("").pauseOnFocusLoss);
-  EXPECT_FALSE(applied("[general]\npause_on_focus_loss = false\n").pauseOnFocusLoss);
-  EXPECT_FALSE(applied("[general]\npause_on_focus_loss = off\n").pauseOnFocusLoss);
-  const SettingsFile bad = applied("[general]\npause_on_focus_loss = sometimes\n");
-  EXPECT_TRUE(bad.pauseOnFocusLoss);
-  ASSERT_EQ(bad.problems.size(), 1u);
-  EXPECT_NE(bad.problems[0].find("pause_on_focus_loss takes true or false; it keeps true"),
-            std::string::npos)
-      << bad.problems[0];
+  // Every word a switch takes, each in lower, upper and mixed case. The default is true, so
+  // a lost "on" word shows only as the complaint, and every row checks there is none.
+  struct Case {
+    const char* value;  // empty: no line at all
+    bool on;
+    const char* report;  // empty: none
+  };
+  const Case cases[] = {
+      {"", true, ""},
+      {"true", true, ""},
+      {"yes", true, ""},
+      {"on", true, ""},
+      {"1", true, ""},
+      {"false", false, ""},
+      {"no", false, ""},
+      {"off", false, ""},
+      {"0", false, ""},
+      {"sometimes", true, "settings.ini:2: pause_on_focus_loss takes true or false; it keeps true"},
+  };
+  for (const Case& c : cases) {
+    std::string upper = c.value;
+    std::string mixed = c.value;
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+      upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
+      mixed[i] = i == 0 ? upper[i] : mixed[i];
+    }
+    for (const std::string& value : {std::string(c.value), upper, mixed}) {
+      SCOPED_TRACE(value);
+      const SettingsFile s =
+          applied(value.empty() ? "" : "[general]\npause_on_focus_loss = " + value + "\n");
+      EXPECT_EQ(s.pauseOnFocusLoss, c.on);
+      if (std::string(c.report).empty()) {
+        EXPECT_TRUE(s.problems.empty()) << joined(s.problems);
+      } else {
+        EXPECT_EQ(joined(s.problems), std::string(c.report) + "\n");
+      }
+    }
+  }
 }
 
 TEST(SettingsFile, NoticesIsASwitch) {
@@ -326,6 +407,12 @@ TEST(SettingsFile, PadButtons) {
        2},
       {"a button bound twice", "[pad]\njump = 5\nthrust = 5\n", {5}, {kWest}, {kStart}, 1},
       {"a name bound twice", "[pad]\njump = west\n", {kSouth}, {kWest}, {kStart}, 1},
+      {"two digits, up to the last number",
+       "[pad]\njump = 10\nthrust = 19 31\n",
+       {10},
+       {19, 31},
+       {kStart},
+       0},
       {"past the last number", "[pad]\njump = 32\n", {kSouth}, {kWest}, {kStart}, 1},
       {"neither a name nor a number",
        "[pad]\njump = x\nthrust = -1\nstart = 1.5\n",
@@ -435,28 +522,47 @@ TEST(SettingsFile, TheFileAsTheSystemHandsItOver) {
     EXPECT_EQ(action(s, "jump").keys, std::vector<K::Key>{c.read ? K::Q : K::S});
   }
 
-  if (geteuid() != 0) {
-    writeFile(path, "[keys]\njump = Q\n");
-    chmod(path.c_str(), 0);
-    SettingsFile s;
-    s.load(path.string());
-    ASSERT_EQ(s.problems.size(), 1u);
-    EXPECT_NE(s.problems[0].find("Permission denied"), std::string::npos) << s.problems[0];
-  }
+  // A file the player may not read. Root reads any file, so when the tests run as root (as
+  // CI does) the load runs in a child that has given root up for nobody's user.
+  writeFile(path, "[keys]\njump = Q\n");
+  chmod(path.c_str(), 0);
+  chmod(scratch.path.c_str(), 0711);  // nobody may reach the file, only not read it
+  EXPECT_EQ(loadedAsAPlayer(path.string()),
+            path.string() +
+                ": cannot be read (Permission denied); using the default settings\n"
+                "jump: S\n");
 }
 
 TEST(SettingsFile, NoiseUnderTheLimitIsReportedLineByLineUpToABound) {
-  std::string noise = "[keys]\n";
-  for (int i = 0; i < 500; ++i) {
-    noise += "\x01\xfe garbage " + std::to_string(i) + "\n";
+  // Up to the bound every problem is shown; past it, the bound's worth and one line more.
+  struct Case {
+    int badLines;
+    std::size_t shown;
+    const char* last;  // the last problem shown, whole
+  };
+  const Case cases[] = {
+      {20, 20,
+       "settings.ini:21: \"?? garbage 19\" is not a line of the form key = value or "
+       "[section]"},
+      {21, 21, "settings.ini: 1 more problems not shown"},
+      {500, 21, "settings.ini: 480 more problems not shown"},
+  };
+  static_assert(SettingsFile::kMaxProblems == 20, "the rows count on a bound of 20");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.badLines);
+    std::string noise = "[keys]\n";
+    for (int i = 0; i < c.badLines; ++i) {
+      noise += "\x01\xfe garbage " + std::to_string(i) + "\n";
+    }
+    noise += "jump = Q\n";
+    const SettingsFile s = applied(noise);
+    ASSERT_EQ(s.problems.size(), c.shown) << joined(s.problems);
+    EXPECT_NE(s.problems[0].find("settings.ini:2: \"?? garbage 0\" is not a line"),
+              std::string::npos)
+        << s.problems[0];
+    EXPECT_EQ(s.problems.back(), c.last);
+    EXPECT_EQ(action(s, "jump").keys, std::vector<K::Key>{K::Q});
   }
-  noise += "jump = Q\n";
-  const SettingsFile s = applied(noise);
-  ASSERT_EQ(s.problems.size(), SettingsFile::kMaxProblems + 1);
-  EXPECT_NE(s.problems[0].find("settings.ini:2: \"?? garbage 0\" is not a line"), std::string::npos)
-      << s.problems[0];
-  EXPECT_EQ(s.problems.back(), "settings.ini: 480 more problems not shown");
-  EXPECT_EQ(action(s, "jump").keys, std::vector<K::Key>{K::Q});
 }
 
 TEST(XdgPaths, TheBaseFolders) {

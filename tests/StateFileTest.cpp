@@ -67,6 +67,29 @@ TEST(StateFile, ReadsBackWhatItWrites) {
   }
 }
 
+TEST(StateFile, ReadsEachRangeToItsEnds) {
+  // The default volume is 100 and is never written, so its top is read here from text; a
+  // size below the world's is read and then raised to it.
+  struct Case {
+    const char* text;
+    sf::Vector2u windowSize;
+    unsigned volume;
+  };
+  const Case cases[] = {
+      {"[window]\nwidth = 1\nheight = 1\n", {256, 240}, 100},  // read, then the world's size
+      {"[window]\nwidth = 16384\nheight = 16384\n", {16384, 16384}, 100},
+      {"[music]\nvolume = 0\n", {512, 480}, 0},
+      {"[music]\nvolume = 100\n", {512, 480}, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const StateFile s = readText(c.text);
+    EXPECT_EQ(s.problem, "");
+    EXPECT_EQ(s.windowSize, c.windowSize);
+    EXPECT_EQ(s.volume, c.volume);
+  }
+}
+
 TEST(StateFile, AFileNotTheGamesIsTheDefaults) {
   const char* const texts[] = {
       "[window]\nwidth = 768\nheight = 720\nwhat\n",

@@ -125,8 +125,24 @@ bool GameWindow::pollEvent(sf::Event& event) {
     pendingToggles = grab->release();
     grab.reset();
   }
+  if (repeats(event)) {
+    return pollEvent(event);
+  }
   take(event);
   return true;
+}
+
+bool GameWindow::repeats(const sf::Event& event) {
+  // A repeat's release and press leave the server together; no hand lifts and presses a
+  // key again within this.
+  constexpr auto kRepeatGap = std::chrono::milliseconds(10);
+  const bool known = event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount;
+  if (event.type == sf::Event::KeyReleased && known) {
+    released[static_cast<std::size_t>(event.key.code)] = std::chrono::steady_clock::now();
+  }
+  return event.type == sf::Event::KeyPressed && known &&
+         std::chrono::steady_clock::now() - released[static_cast<std::size_t>(event.key.code)] <
+             kRepeatGap;
 }
 
 void GameWindow::take(const sf::Event& event) {

@@ -24,12 +24,14 @@ namespace {
 constexpr unsigned kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 
-// Before the loop start the test piece hums at 440 Hz; from it on it plays 1500 Hz for
-// 150 ms, then 2500 Hz.
+// Before the loop start the test piece hums at 440 Hz for 0.2 s, then at 700 Hz; from the
+// loop start on it plays 1500 Hz for 150 ms, then 2500 Hz. Where the first play is stopped
+// (at 0.3 s, or later on a slow machine) lies in the 700 Hz stretch, so a restart from the
+// start of the piece would be heard as the 440 Hz coming back.
 double pieceFrequency(double t) {
   const double loopStart = Level0::kLoopStartSeconds;
   if (t < loopStart) {
-    return 440.0;
+    return t < 0.2 ? 440.0 : 700.0;
   }
   return t < loopStart + 0.150 ? 1500.0 : 2500.0;
 }
@@ -109,6 +111,58 @@ std::vector<float> readRecording(const std::string& path) {
   return mono;
 }
 
+// Waits, polling, until DONE holds; a generous deadline, since a loaded machine may be slow
+// to mix. No figure of time is judged: only what was heard, and in what order.
+template <typename Done>
+void waitUntil(const char* what, Done done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "not within 30 s: " << what;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// Until the music has played past OFFSET seconds of its piece.
+void playUntil(LiveMusic& music, double offset) {
+  waitUntil("the music played on", [&music, offset] {
+    return music.music->getPlayingOffset() >= sf::seconds(static_cast<float>(offset));
+  });
+}
+
+// The recording in 10 ms windows, each the index of the strongest of FREQUENCIES, or -1
+// for silence.
+std::vector<int> tonesOf(const std::vector<float>& heard, const std::vector<double>& frequencies) {
+  const std::size_t window = kRate / 100;
+  std::vector<int> tones;
+  for (std::size_t from = 0; from + window <= heard.size(); from += window) {
+    int best = -1;
+    double strongest = 1.0;
+    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+      const double p = power(heard, from, window, frequencies[i]);
+      if (p > strongest) {
+        strongest = p;
+        best = static_cast<int>(i);
+      }
+    }
+    tones.push_back(best);
+  }
+  return tones;
+}
+
+// The tones in the order heard, each run once; silence left out unless KEEP_SILENCE.
+std::vector<int> orderOf(const std::vector<int>& tones, bool keepSilence) {
+  std::vector<int> order;
+  for (const int tone : tones) {
+    if ((tone != -1 || keepSilence) && (order.empty() || order.back() != tone)) {
+      order.push_back(tone);
+    }
+  }
+  return order;
+}
+
 }  // namespace
 
 TEST(MusicRestart, PlaysOnFromTheLoopStartAfterStopOffsetPlay) {
@@ -122,66 +176,42 @@ TEST(MusicRestart, PlaysOnFromTheLoopStartAfterStopOffsetPlay) {
     ASSERT_FALSE(music.silent()) << "the wave driver gives a sound device";
     music.openFromFile(piece);
     music.play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    playUntil(music, 0.3);
     music.stop();
     music.setPlayingOffset(sf::seconds(Level0::kLoopStartSeconds));
     music.play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    playUntil(music, Level0::kLoopStartSeconds + 0.4);
     music.stop();
   }
 
   // The device closes with the last audio object, which completes the file.
   const std::vector<float> heard = readRecording(recording);
   ASSERT_GT(heard.size(), kRate / 2) << "nothing was recorded to " << recording;
+  const std::vector<int> tones = tonesOf(heard, {440.0, 700.0, 1500.0, 2500.0});
 
-  // Classify 10 ms windows by the strongest of the three tones; silence counts as none.
-  const std::size_t window = kRate / 100;
-  std::vector<int> tones;
-  for (std::size_t from = 0; from + window <= heard.size(); from += window) {
-    const double p[3] = {power(heard, from, window, 440.0), power(heard, from, window, 1500.0),
-                         power(heard, from, window, 2500.0)};
-    int best = 0;
-    for (int i = 1; i < 3; ++i) {
-      if (p[i] > p[best]) {
-        best = i;
-      }
-    }
-    tones.push_back(p[best] > 1.0 ? best : -1);
-  }
-
-  // After the hum, the restart must go straight to 1500 Hz (not back to the hum at the
-  // start of the piece) and hold it for about its 150 ms before 2500 Hz.
-  std::size_t i = 0;
-  while (i < tones.size() && tones[i] != 0) {
-    ++i;
-  }
-  ASSERT_LT(i, tones.size()) << "the start of the piece was never heard";
-  while (i < tones.size() && (tones[i] == 0 || tones[i] == -1)) {
-    ++i;
-  }
-  ASSERT_LT(i, tones.size()) << "nothing was heard after the restart";
-  EXPECT_EQ(tones[i], 1) << "the restart did not begin at the loop start";
-  std::size_t run = 0;
-  while (i < tones.size() && tones[i] == 1) {
-    ++run;
-    ++i;
-  }
-  EXPECT_NEAR(static_cast<double>(run), 15.0, 4.0) << "windows of 10 ms at 1500 Hz";
-  ASSERT_LT(i, tones.size());
-  EXPECT_EQ(tones[i], 2);
+  // After the hum, the restart goes straight to 1500 Hz (not back to the start of the
+  // piece), then 2500 Hz; and the piece's 150 ms of 1500 Hz are heard whole, so it began at
+  // the loop start, not past it. A count of the piece's samples, which a slow machine does
+  // not change.
+  EXPECT_EQ(orderOf(tones, false), (std::vector<int>{0, 1, 2, 3}))
+      << "440 Hz, 700 Hz, then the loop start's 1500 Hz and 2500 Hz";
+  EXPECT_NEAR(static_cast<double>(std::count(tones.begin(), tones.end(), 2)), 15.0, 2.0)
+      << "windows of 10 ms at 1500 Hz";
 }
 
 // A pause holds the music where it is (stopped, its stream's thread ended, at the offset it
-// had, since a plain stop would rewind) and the resume goes on from there: 0.4 s of 440 Hz,
-// then 2500 Hz, with a hold 0.25 s in.
+// had, since a plain stop would rewind) and the resume goes on from there: 0.2 s of 440 Hz,
+// 1.2 s of 700 Hz, then 2500 Hz, held 0.25 s in (or later on a slow machine) until the
+// device has mixed 0.4 s of silence.
 TEST(MusicHold, WaitsSilentAndGoesOnFromWhereItWas) {
   const std::string piece = RECORD_DIR "/hold-piece.ogg";
   const std::string recording = RECORD_DIR "/restart-heard.wav";
   {
-    std::vector<std::int16_t> samples(kRate);
+    std::vector<std::int16_t> samples(kRate * 2);
     double phase = 0.0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-      phase += 2.0 * kPi * (i < kRate * 4 / 10 ? 440.0 : 2500.0) / kRate;
+      const double f = i < kRate * 2 / 10 ? 440.0 : i < kRate * 14 / 10 ? 700.0 : 2500.0;
+      phase += 2.0 * kPi * f / kRate;
       samples[i] = static_cast<std::int16_t>(12000.0 * std::sin(phase));
     }
     sf::OutputSoundFile file;
@@ -195,34 +225,36 @@ TEST(MusicHold, WaitsSilentAndGoesOnFromWhereItWas) {
     music.restDevice = false;
     music.openFromFile(piece);
     music.play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    playUntil(music, 0.25);
     music.hold();
     EXPECT_EQ(music.music->getStatus(), sf::Music::Stopped);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The wave driver writes the mix as it goes: wait for 0.4 s more of it on disk.
+    const std::size_t mixed = readRecording(recording).size();
+    waitUntil("0.4 s mixed while held", [&recording, mixed] {
+      return readRecording(recording).size() >= mixed + kRate * 4 / 10;
+    });
     music.release();
     EXPECT_EQ(music.music->getStatus(), sf::Music::Playing);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    playUntil(music, 1.5);
     music.stop();
   }
   const std::vector<float> heard = readRecording(recording);
   ASSERT_GT(heard.size(), kRate / 2) << "nothing was recorded to " << recording;
+  const std::vector<int> tones = tonesOf(heard, {440.0, 700.0, 2500.0});
 
-  // 10 ms windows: 0 for the hum, 1 for the high tone, -1 for silence.
-  const std::size_t window = kRate / 100;
-  std::vector<int> tones;
-  for (std::size_t from = 0; from + window <= heard.size(); from += window) {
-    const double low = power(heard, from, window, 440.0);
-    const double high = power(heard, from, window, 2500.0);
-    tones.push_back(std::max(low, high) > 1.0 ? (high > low ? 1 : 0) : -1);
+  // The piece in its order with the hold's silence inside the 700 Hz: a rewind would bring
+  // the 440 Hz back. Before the high tone its 1.4 s are heard once, whatever the hold
+  // lasted, and the hold is at least most of the 0.4 s of silence waited for.
+  std::vector<int> order = orderOf(tones, true);
+  if (!order.empty() && order.front() == -1) {
+    order.erase(order.begin());  // the device's silence before the first play
   }
+  EXPECT_EQ(order, (std::vector<int>{0, 1, -1, 1, 2}))
+      << "440 Hz, 700 Hz, the hold, 700 Hz again, 2500 Hz";
   const auto first = std::find(tones.begin(), tones.end(), 0);
-  const auto high = std::find(tones.begin(), tones.end(), 1);
-  ASSERT_NE(first, tones.end()) << "the piece was never heard";
-  ASSERT_NE(high, tones.end()) << "the piece never got past its hum";
-  // Between the start and the high tone: the hum's 0.4 s once, whatever the hold lasted
-  // (a rewind would play its first 0.25 s again), and the hold as silence.
-  const auto hum = std::count(first, high, 0);
-  const auto quiet = std::count(first, high, -1);
-  EXPECT_NEAR(static_cast<double>(hum), 40.0, 6.0) << "windows of 10 ms at 440 Hz";
-  EXPECT_GE(quiet, 35) << "windows of 10 ms of silence while held";
+  const auto high = std::find(tones.begin(), tones.end(), 2);
+  EXPECT_NEAR(static_cast<double>(std::count(first, high, 0) + std::count(first, high, 1)), 140.0,
+              3.0)
+      << "windows of 10 ms of the piece before its high tone";
+  EXPECT_GE(std::count(first, high, -1), 35) << "windows of 10 ms of silence while held";
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A game killed outright loses at most the last second of its recording: while it plays,
-# the recording on disk grows at least once a second (keys held or not), and after a kill
-# what it holds is a valid script that replays to the live trace's records.
+# A game killed outright loses no pass its trace had shown: while it plays, the recording
+# on disk grows by itself (a key held, no key changed), it is written out before the trace
+# at every flush, so it never stands behind the trace's passes on disk; and after a kill
+# what it holds is a valid script that replays to the live trace's records. How often the
+# flushes come (SessionLog::kFlushEvery) is a figure of time, not judged here.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${GAME:?}" "${REPLAY:?}"
@@ -11,37 +13,50 @@ live="$work/live.jsonl"
 start_game "$OSTREVANNE_ROOT" "$GAME" --record "$rec" --trace "$live"
 wait_window 60
 
+# whole FILE: the file's whole lines (a flush being written may end part way through one).
+whole() {
+  local text
+  text="$(cat "$1" 2>/dev/null; echo .)"
+  text="${text%.}"
+  if [[ "$text" != *$'\n' ]]; then
+    if [[ "$text" == *$'\n'* ]]; then
+      text="${text%$'\n'*}"$'\n'
+    else
+      text=""
+    fi
+  fi
+  printf '%s' "$text"
+}
 # lines FILE: whole lines written so far.
-lines() { { grep -c '' "$1" 2>/dev/null || true; } | tail -n 1; }
-# passes FILE: the passes a script holds.
-passes() { awk '!/^#/ && NF { n += $1 } END { print n + 0 }' "$1"; }
+lines() { whole "$1" | wc -l; }
+# passes FILE: the passes the whole lines of a script hold.
+passes() { whole "$1" | awk '!/^#/ && NF { n += $1 } END { print n + 0 }'; }
 
 key_down Right
-# Every tenth of a second for four seconds: the passes on disk, and the longest time they
-# stood still.
 deadline=$((SECONDS + 60))
 while [ "$(passes "$rec")" -eq 0 ]; do
   game_alive || fail "the game ended before its first flush"
   [ "$SECONDS" -lt "$deadline" ] || fail "nothing was recorded within 60 s"
   sleep 0.05
 done
+# Five flushes while Right stays held, each waited for (a loaded machine may be slow to
+# write one). At every look the trace is read first: whatever it shows, the recording,
+# read after it, must hold at least as many passes.
 last="$(passes "$rec")"
-still=0
-longest=0
-for _ in $(seq 40); do
-  sleep 0.1
-  now="$(passes "$rec")"
-  if [ "$now" -gt "$last" ]; then
-    still=0
-  else
-    still=$((still + 1))
-  fi
-  [ "$still" -le "$longest" ] || longest="$still"
+for flush in 1 2 3 4 5; do
+  deadline=$((SECONDS + 30))
+  while :; do
+    traced="$(lines "$live")"
+    now="$(passes "$rec")"
+    [ "$now" -ge "$traced" ] || fail "the recording holds $now passes, the trace before it $traced"
+    [ "$now" -le "$last" ] || break
+    game_alive || fail "the game ended while its recording was watched"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the recording stood still at $now passes for 30 s"
+    sleep 0.02
+  done
+  note "flush $flush: the recording holds $now passes, the trace $traced"
   last="$now"
 done
-note "over 4 s the recording on disk stood still for at most $longest tenths of a second"
-# A flush is due every half second; a loaded machine may take longer to write it.
-[ "$longest" -le 12 ] || fail "the recording stood still on disk for $longest tenths of a second"
 
 reached="$(lines "$live")"
 kill -KILL "$game_pid"

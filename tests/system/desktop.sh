@@ -97,7 +97,7 @@ same_picture() {
 note "P pauses: the sign over the frame, F11 both ways, F12, then Escape"
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/live.trace" --record "$work/live.script"
 wait_window 60
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 sleep 1
 press p
 still_for "$work/live.trace" 1
@@ -170,7 +170,7 @@ mkdir -p "$XDG_CONFIG_HOME/ostrevanne"
 printf '[general]\nnotices = false\n' >"$XDG_CONFIG_HOME/ostrevanne/settings.ini"
 start_game "$OSTREVANNE_ROOT" "$GAME" --replay "$work/long.script" --trace "$work/replay.trace" --scale 3
 wait_window 60
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 sleep 1
 press p
 still_for "$work/replay.trace" 1
@@ -223,7 +223,7 @@ mkdir -p "$XDG_CONFIG_HOME"
 printf '# made by hand\nXDG_PICTURES_DIR="$HOME/My Shots"\n' >"$XDG_CONFIG_HOME/user-dirs.dirs"
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/shots.trace"
 wait_window 60
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 sleep 1
 xdotool key F12 F12
 wait_saved 2 "two F12s saved"
@@ -244,7 +244,7 @@ rm -rf "$HOME/My Shots"
 printf 'a file\n' >"$HOME/My Shots"
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/unusable.trace"
 wait_window 60
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 sleep 1
 press F12
 deadline=$((SECONDS + 10))
@@ -270,19 +270,44 @@ world_shown() {
   shot
   [ "$(convert "$work/shot.xwd" -crop "512x480+$X+$Y" -format '%[fx:maxima]' info:)" != 0 ]
 }
+# until_screen SECONDS shown|blank: waits for the screen to show the game's picture, or to
+# blank.
+until_screen() {
+  local deadline=$((SECONDS + $1))
+  while :; do
+    game_alive || fail "the game ended waiting for the screen to be $2"
+    if world_shown; then [ "$2" = shown ] && return 0; else [ "$2" = blank ] && return 0; fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "the screen was not $2 within $1 s"
+    sleep 0.1
+  done
+}
+# played_past_the_timeout TRACE: 300 more passes on disk. The pacer runs at most 60 a
+# second, so at least 4.5 s have gone by (the trace on disk may lag half a second), over
+# twice the screensaver's 2 s; a slow machine only makes that longer.
+played_past_the_timeout() {
+  local before deadline=$((SECONDS + 120))
+  before="$(passes "$1")"
+  while [ "$(passes "$1")" -lt $((before + 300)) ]; do
+    game_alive || fail "the game ended"
+    [ "$SECONDS" -lt "$deadline" ] || fail "300 passes did not run within 120 s"
+    sleep 0.1
+  done
+}
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/saver.trace"
 wait_window 60
 running "$work/saver.trace"
 # The last input: the pointer moved, which also ends a screensaver begun before the hold.
 xdotool mousemove 1 1
-sleep 5
+until_screen 30 shown
+played_past_the_timeout "$work/saver.trace"
 world_shown || fail "the screen blanked during play"
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 press p
-sleep 5
-! world_shown || fail "the screen did not blank while paused"
+until_screen 60 blank
+# The key that resumes is input, which ends the screensaver; then the hold is back.
 press p
-sleep 5
+until_screen 30 shown
+played_past_the_timeout "$work/saver.trace"
 world_shown || fail "the screen blanked after the resume"
 press Escape
 wait_exit 10
@@ -329,7 +354,7 @@ inhibit="Inhibit Ostrevanne playing"
 start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$work/bus.trace"
 wait_window 60
 calls_are "$inhibit"
-xdotool windowfocus --sync "$win"
+focus_window "$win"
 press p
 calls_are "$inhibit" "UnInhibit 1"
 press p

@@ -30,14 +30,21 @@ passes_on() { wait_for 10 "$(($(now_tick) + $1))" true; }
 
 passes() { wc -l <"$live"; }
 
-# stopped: waits for the passes to stop (within 10 s) and stay stopped for a second; sets
-# seen to the passes run. A pause writes out the passes before it.
+# stopped: waits for the passes to stop (within 30 s: no new pass for 2 s, longer than a
+# loaded machine stalls a running game) and stay stopped for a second more; sets seen to
+# the passes run. A pause writes out the passes before it.
 stopped() {
-  local before deadline=$((SECONDS + 10))
+  local before still=0 deadline=$((SECONDS + 30))
   before="$(passes)"
-  while sleep 0.5 && [ "$(passes)" != "$before" ]; do
+  while [ "$still" -lt 4 ]; do
+    sleep 0.5
+    if [ "$(passes)" = "$before" ]; then
+      still=$((still + 1))
+    else
+      still=0
+      before="$(passes)"
+    fi
     [ "$SECONDS" -lt "$deadline" ] || fail "the passes did not stop"
-    before="$(passes)"
   done
   sleep 1
   [ "$(passes)" = "$before" ] || fail "passes $before to $(passes) ran while paused"

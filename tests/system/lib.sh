@@ -156,6 +156,18 @@ hero_box() {
   fi
 }
 
+# focus_window ID: gives the window the focus, again until the X server says it has it. A
+# window just found by its name may not be viewable yet, and X refuses the focus to it
+# (BadMatch) until it is.
+focus_window() {
+  local deadline=$((SECONDS + 30))
+  until xdotool windowfocus --sync "$1" 2>/dev/null && [ "$(xdotool getwindowfocus)" = "$1" ]; do
+    game_alive || fail "the game ended before its window took the focus"
+    [ "$SECONDS" -lt "$deadline" ] || fail "window $1 did not take the focus within 30 s"
+    sleep 0.1
+  done
+}
+
 key_down() { xdotool keydown "$1"; }
 key_up() { xdotool keyup "$1"; }
 # A press as a player makes it: held long enough for several passes to see it.

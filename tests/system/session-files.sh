@@ -209,13 +209,16 @@ signals() {
   local signal number live="$work/live.jsonl" rec="$work/r.txt"
   for signal in TERM INT HUP; do
     number="$(kill -l "$signal")"
+    rm -f "$rec" "$live"  # no record of the last round may be taken for this one's
     start_game "$OSTREVANNE_ROOT" "$GAME" --record "$rec" --trace "$live"
     wait_window 60
+    # Stage one entered, then Right held until the trace shows the hero walking right: the
+    # recording then has a Right to hold, whatever the machine's load.
     key_down Return
-    sleep 1.5
+    wait_for 60 0 '.level == 1'
     key_up Return
     key_down Right
-    sleep 1
+    wait_for 60 "$seen" '.player.walking and .player.facingRight'
     kill -s "$signal" "$game_pid"
     wait_exit 10
     key_up Right

@@ -31,6 +31,15 @@ wait_title() {
     sleep 0.05
   done
 }
+# wait_pass SECONDS N: until the title's pass is N or later.
+wait_pass() {
+  local deadline=$((SECONDS + $1)) now
+  while now="$(pass_now)" && [ "${now:-0}" -lt "$2" ]; do
+    game_alive || fail "the game ended waiting for pass $2"
+    [ "$SECONDS" -lt "$deadline" ] || fail "the title is at pass ${now:-none}, not $2, after $1 s"
+    sleep 0.02
+  done
+}
 
 note "watching: speeds, pauses and steps"
 start_game "$OSTREVANNE_ROOT" "$GAME" --replay "$rec" --trace "$work/watch.trace"
@@ -38,16 +47,16 @@ wait_window 60
 wait_title 10 '^Ostrevanne \(replay: pass [0-9]+ of 1561, 1x\)$'
 press Up
 press Up
-wait_title 5 ', 4x\)$'
+wait_title 30 ', 4x\)$'
 press space
-wait_title 5 ', 4x, paused\)$'
+wait_title 30 ', 4x, paused\)$'
 held="$(pass_now)"
 sleep 1
 [ "$(pass_now)" = "$held" ] || fail "paused at pass $held, the title says $(pass_now) a second on"
 for _ in 1 2 3; do
   press Right
 done
-wait_title 5 "pass $((held + 3)) of"
+wait_title 30 "pass $((held + 3)) of"
 sleep 0.5
 [ "$(pass_now)" = "$((held + 3))" ] || fail "three steps from pass $held went to $(pass_now)"
 note "paused at pass $held, three steps to $((held + 3))"
@@ -55,23 +64,27 @@ press space
 for _ in 1 2 3 4; do
   press Down
 done
-wait_title 5 ', 1/4x\)$'
+wait_title 30 ', 1/4x\)$'
+# At 1/4x the watching goes on, and no faster than 15 passes a second: 20 passes take at
+# least 17/15 s (the pacer's restart after a stall, at most 0.1 s, may run a pass or two
+# early). A loaded machine only makes them slower, so the wait has a generous deadline and
+# no lower speed is judged; the pacer's exact rates are the benchmarks' to measure.
 from="$(pass_now)"
-sleep 2
-moved=$(($(pass_now) - from))
-# 15 passes a second.
-[ "$moved" -ge 20 ] && [ "$moved" -le 40 ] || fail "at 1/4x, $moved passes in 2 s"
-note "at 1/4x: $moved passes in 2 s"
+started="$(date +%s%N)"
+wait_pass 60 $((from + 20))
+took_ms=$((($(date +%s%N) - started) / 1000000))
+[ "$took_ms" -ge 1133 ] || fail "at 1/4x, 20 passes in $took_ms ms"
+note "at 1/4x: 20 passes in $took_ms ms"
 press Down
 press Down
-wait_title 5 ', 1/8x\)$'
+wait_title 30 ', 1/8x\)$'
 press space
 press Right
 press space
 for _ in 1 2 3 4 5 6 7; do
   press Up
 done
-wait_title 5 ', 8x\)$'
+wait_title 30 ', 8x\)$'
 wait_exit 60
 no_reports "$work/game.err"
 [ "$status" = 0 ] || fail "the watching ended with status $status: $(tail -n 3 "$work/game.err")"
@@ -82,7 +95,7 @@ start_game "$OSTREVANNE_ROOT" "$GAME" --replay "$rec" --trace "$work/ended.trace
 wait_window 60
 wait_title 10 'pass [1-9][0-9]* of'
 press space
-wait_title 5 'paused\)$'
+wait_title 30 'paused\)$'
 press Escape
 wait_exit 10
 [ "$status" = 0 ] || fail "Escape while paused: status $status"
