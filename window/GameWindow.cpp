@@ -135,7 +135,7 @@ bool GameWindow::pollEvent(sf::Event& event) {
 bool GameWindow::repeats(const sf::Event& event) {
   // A repeat's release and press leave the server together; no hand lifts and presses a
   // key again within this.
-  constexpr auto kRepeatGap = std::chrono::milliseconds(10);
+  constexpr auto kRepeatGap = std::chrono::milliseconds(2);
   const bool known = event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount;
   if (event.type == sf::Event::KeyReleased && known) {
     released[static_cast<std::size_t>(event.key.code)] = std::chrono::steady_clock::now();
