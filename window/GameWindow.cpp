@@ -3,7 +3,9 @@
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "shell/World.h"
 
@@ -125,24 +127,8 @@ bool GameWindow::pollEvent(sf::Event& event) {
     pendingToggles = grab->release();
     grab.reset();
   }
-  if (repeats(event)) {
-    return pollEvent(event);
-  }
   take(event);
   return true;
-}
-
-bool GameWindow::repeats(const sf::Event& event) {
-  // A repeat's release and press leave the server together; no hand lifts and presses a
-  // key again within this.
-  constexpr auto kRepeatGap = std::chrono::milliseconds(10);
-  const bool known = event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount;
-  if (event.type == sf::Event::KeyReleased && known) {
-    released[static_cast<std::size_t>(event.key.code)] = std::chrono::steady_clock::now();
-  }
-  return event.type == sf::Event::KeyPressed && known &&
-         std::chrono::steady_clock::now() - released[static_cast<std::size_t>(event.key.code)] <
-             kRepeatGap;
 }
 
 void GameWindow::take(const sf::Event& event) {
@@ -213,6 +199,10 @@ void GameWindow::rest(int timeoutMs) {
   presenter.putWhole();
   if (!pictureDue) {
     watch.wait(timeoutMs);
+    // The desktop's auto-repeat sends a release and a press together, and SFML drops the
+    // pair as one repeat only when both are read at once: a wait woken by the release
+    // gives the press a moment to come (else P held would resume the pause it began).
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (watch.exposed) {
     watch.exposed = false;

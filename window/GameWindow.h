@@ -3,8 +3,6 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
-#include <array>
-#include <chrono>
 #include <optional>
 
 #include "shell/FrameTarget.h"
@@ -106,9 +104,6 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
  private:
   bool create(bool fullScreen);
-  // A press of a key released a moment ago: the desktop's auto-repeat, which SFML lets
-  // through as a release and a press when it reads the release before the press has come.
-  bool repeats(const sf::Event& event);
   void take(const sf::Event& event);
   void layOut();
   void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
@@ -120,7 +115,6 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   FramePacer pacer;
   XPresenter presenter;  // on a software renderer, shows the world through X when not direct
   bool paceNext = true;  // the next display() waits for the pass's deadline
-  std::array<std::chrono::steady_clock::time_point, sf::Keyboard::KeyCount> released{};
   XWindowWatch watch;
   void pace();
 };
