@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "shell/World.h"
 
@@ -127,8 +126,31 @@ bool GameWindow::pollEvent(sf::Event& event) {
     pendingToggles = grab->release();
     grab.reset();
   }
+  if (repeats(event)) {
+    return pollEvent(event);
+  }
   take(event);
   return true;
+}
+
+bool GameWindow::repeats(const sf::Event& event) {
+  // SFML drops the desktop's repeat (a release and a press sent together) only when it
+  // reads both at once. At rest the game reads the window the moment the release comes,
+  // and may see the press apart (P held would resume the pause it began): then a press
+  // this soon after its key's release is the repeat's, as no hand is so quick. In play the
+  // events of a pass are read together, and scripts' quick presses stay presses.
+  constexpr auto kRepeatGap = std::chrono::milliseconds(10);
+  const bool known = event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount;
+  if (!known || (event.type != sf::Event::KeyReleased && event.type != sf::Event::KeyPressed)) {
+    return false;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  auto& last = released[static_cast<std::size_t>(event.key.code)];
+  if (event.type == sf::Event::KeyReleased) {
+    last = now;
+    return false;
+  }
+  return resting && now - last < kRepeatGap;
 }
 
 void GameWindow::take(const sf::Event& event) {
@@ -199,11 +221,8 @@ void GameWindow::rest(int timeoutMs) {
   presenter.putWhole();
   if (!pictureDue) {
     watch.wait(timeoutMs);
-    // The desktop's auto-repeat sends a release and a press together, and SFML drops the
-    // pair as one repeat only when both are read at once: a wait woken by the release
-    // gives the press a moment to come (else P held would resume the pause it began).
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  resting = true;
   if (watch.exposed) {
     watch.exposed = false;
     pictureDue = true;
@@ -218,6 +237,7 @@ void GameWindow::pace() {
 }
 
 void GameWindow::display() {
+  resting = false;
   watch.read();
   if (!watch.visible) {
     // Nobody sees it: drawn, not shown, nor even finished (the renderer then need not

@@ -3,6 +3,8 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <array>
+#include <chrono>
 #include <optional>
 
 #include "shell/FrameTarget.h"
@@ -104,6 +106,8 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
  private:
   bool create(bool fullScreen);
+  // A press the desktop's auto-repeat made, which SFML let through (see the .cpp).
+  bool repeats(const sf::Event& event);
   void take(const sf::Event& event);
   void layOut();
   void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
@@ -115,6 +119,8 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   FramePacer pacer;
   XPresenter presenter;  // on a software renderer, shows the world through X when not direct
   bool paceNext = true;  // the next display() waits for the pass's deadline
+  bool resting = false;  // at rest (rest() since the last display())
+  std::array<std::chrono::steady_clock::time_point, sf::Keyboard::KeyCount> released{};
   XWindowWatch watch;
   void pace();
 };
