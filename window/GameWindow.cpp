@@ -140,8 +140,9 @@ bool GameWindow::repeats(const sf::Event& event) {
   // this soon after its key's release is the repeat's, as no hand is so quick. In play the
   // events of a pass are read together, and scripts' quick presses stay presses.
   constexpr auto kRepeatGap = std::chrono::milliseconds(10);
-  const bool known = event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount;
-  if (!known || (event.type != sf::Event::KeyReleased && event.type != sf::Event::KeyPressed)) {
+  // Only a key event holds a key: the event is a union.
+  if ((event.type != sf::Event::KeyReleased && event.type != sf::Event::KeyPressed) ||
+      event.key.code < 0 || event.key.code >= sf::Keyboard::KeyCount) {
     return false;
   }
   const auto now = std::chrono::steady_clock::now();
