@@ -10,6 +10,7 @@
 #include "bench/StageOneKeys.h"
 #include "input/KeyboardLayout.h"
 #include "input/LiveKeys.h"
+#include "input/LivePads.h"
 #include "process/DisplayConnection.h"
 #include "session/ScriptedKeys.h"
 #include "shell/Shell.h"
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   ScriptedKeys scriptedKeys;
   KeyboardLayout layout(display.display);
   const KeyBindings bindings;  // the game's own keys: no settings file is read
-  LiveKeys liveKeys(window, layout, bindings);
+  const LivePads pads;         // none is plugged in here: the keyboard plays
+  LiveKeys liveKeys(window, layout, bindings, pads);
   KeyHolder keys(scripted ? nullptr : display.display, scriptedKeys);
   KeySource& keySource = keys.live() ? static_cast<KeySource&>(liveKeys) : scriptedKeys;
   Shell shell(window, keySource, music);
