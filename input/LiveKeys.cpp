@@ -12,6 +12,13 @@ LiveKeys::LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBi
       buttons(bindings.padKeys()) {}
 
 KeyState LiveKeys::read() {
+  if (!window.focused) {
+    // No key of another program's plays the game, so the keyboard is not looked at: each
+    // look is a round trip to the X server, many a pass, and a game left playing in the
+    // background should cost little. No press from before the focus went counts after it.
+    taps.forget();
+    return combine(false, KeyState(), pads.first(), buttons);
+  }
   // The focus rule is combine's, so that it is the one the tests check.
   return combine(window.focused, bindings.gameKeys(taps.seenBy(layout.read(keys))), pads.first(),
                  buttons);
