@@ -17,7 +17,25 @@ bool LiveFrame::pollEvent(sf::Event& event) {
   return true;
 }
 
+void LiveFrame::clear(const sf::Color& colour) {
+  unseen = !window.inView() && !keepFrame;
+  if (!unseen) {
+    window.clear(colour);
+  }
+}
+
+sf::RenderTarget& LiveFrame::world() {
+  if (unseen) {
+    return nothing;
+  }
+  return window.world();
+}
+
 void LiveFrame::display() {
+  if (unseen) {
+    window.displayUnseen();
+    return;
+  }
   if (keepFrame) {
     keep();
   }

@@ -8,6 +8,7 @@
 
 #include "shell/FrameTarget.h"
 #include "window/GameWindow.h"
+#include "window/NoDrawing.h"
 
 class Screenshot;
 
@@ -17,6 +18,10 @@ class Screenshot;
 // pause picture and for screenshots. The overlay (notices, the title's prompt) is drawn over
 // each frame after it is kept and before it is presented: it is in the window only, never
 // in a kept frame or a screenshot.
+//
+// A pass that nobody will see (the window unmapped or wholly covered, and no frame to keep)
+// is drawn on nothing: the game runs on at its pace and costs little more than its steps.
+// The pass after the window is back in view is drawn and shown as ever.
 class LiveFrame : public FrameTarget {
  public:
   explicit LiveFrame(GameWindow& window) : window(window) {}
@@ -24,8 +29,9 @@ class LiveFrame : public FrameTarget {
   bool isOpen() const override { return window.isOpen(); }
   bool pollEvent(sf::Event& event) override;
   void close() override { window.close(); }
-  void clear(const sf::Color& colour) override { window.clear(colour); }
-  sf::RenderTarget& world() override { return window.world(); }
+  // Begins a pass's drawing: whether it is drawn at all is settled here.
+  void clear(const sf::Color& colour) override;
+  sf::RenderTarget& world() override;
   void setView(const sf::View& view) override { window.setView(view); }
   // Presents the frame, first keeping it when keepFrame is set, then drawing the overlay.
   void display() override;
@@ -47,4 +53,7 @@ class LiveFrame : public FrameTarget {
 
  private:
   void keep();
+
+  bool unseen = false;  // this pass is drawn on nothing
+  NoDrawing nothing;
 };

@@ -16,6 +16,7 @@
 #include "shell/KeyState.h"
 #include "shell/Shell.h"
 #include "shell/TileMap.h"
+#include "window/NoDrawing.h"
 
 // A bare Xvfb resets when its last client leaves and refuses whoever connects meanwhile;
 // one connection held for the whole test program keeps a test's closing window from
@@ -53,17 +54,8 @@ struct GameHarness : ScriptedGame {
   Level1& stage() { return shell->stageOne; }
 };
 
-// A render target that takes the actors' draw calls and draws nothing, with no OpenGL
-// context and so no display: the steps' logic is tested on it. What a step draws is
-// ActorDrawTest's, on a real target.
-class NoDrawing : public sf::RenderTarget {
- public:
-  NoDrawing() { initialize(); }
-  sf::Vector2u getSize() const override { return {256, 240}; }
-  // Never active: RenderTarget::draw then leaves OpenGL alone.
-  bool setActive(bool) override { return false; }
-};
-
+// The actors' steps are tested on a target that draws nothing, with no OpenGL context and
+// so no display. What a step draws is ActorDrawTest's, on a real target.
 inline sf::RenderTarget& testTarget() {
   static NoDrawing target;
   return target;

@@ -237,6 +237,12 @@ void GameWindow::pace() {
   paceNext = true;
 }
 
+void GameWindow::displayUnseen() {
+  resting = false;
+  watch.read();
+  pace();
+}
+
 void GameWindow::display() {
   resting = false;
   watch.read();

@@ -34,8 +34,9 @@ struct _XDisplay;
 // (askFullScreenToggle), which is done once the window's events are all read. The desktop's
 // auto-repeat is off in every window it makes: a key held is one press.
 //
-// A window the player cannot see (unmapped, or wholly covered) is not presented: the pass
-// is drawn and paced as ever, so what it keeps (the pause's frame, F12's) is the same.
+// A window the player cannot see (unmapped, or wholly covered) is not presented: a pass that
+// keeps a frame (the pause's, F12's) is drawn and paced as ever, so what it keeps is the
+// same; the others its caller draws on nothing (displayUnseen).
 // For a game at rest (paused), rest() waits on the X connection until something comes,
 // and pictureDue says when the picture must be drawn again: the window made, resized,
 // exposed or back in view, or its focus changed.
@@ -62,6 +63,9 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   sf::RenderTarget& world() override;
   void setView(const sf::View& view) override;
   void display() override;
+  // Ends a pass that drew nothing, since nobody could see it: waits for its deadline and
+  // shows nothing, even if the window has come back into view meanwhile.
+  void displayUnseen();
 
   void toggleFullScreen();
   // Full screen, or back, once the events read so far are all read; asked twice, nothing.

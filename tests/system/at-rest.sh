@@ -12,15 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 export ALSOFT_DRIVERS=null
 unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
 live="$work/live.trace"
-cover_pid=""
-uncover() {
-  if [ -n "$cover_pid" ]; then
-    kill "$cover_pid" 2>/dev/null || true
-    wait "$cover_pid" 2>/dev/null || true
-  fi
-  cover_pid=""
-}
-trap 'uncover; cleanup' EXIT
 
 presents() {
   if [ -e "$work/presents" ]; then
@@ -51,16 +42,6 @@ no_presents_for() {
   after="$(presents)"
   game_alive || fail "$2: the game ended"
   [ "$after" = "$before" ] || fail "$2: $((after - before)) presents in $1 s"
-}
-# cover: a window over the whole screen, until uncover.
-cover() {
-  "$COVER" >"$work/cover.out" &
-  cover_pid=$!
-  local deadline=$((SECONDS + 10))
-  until grep -q '^ready$' "$work/cover.out"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the covering window did not appear"
-    sleep 0.05
-  done
 }
 start_counted() {
   rm -f "$work/presents"

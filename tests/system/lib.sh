@@ -6,7 +6,7 @@
 #   OSTREVANNE_ROOT   the source tree
 #   GAME, REPLAY      the game and the replay tool of the build under test
 #   INSTALLED_GAME, INSTALLED_REPLAY   the same, as built for installing (in installed/)
-#   SHOT_CHECK, CLOSE_WINDOW, FIXTURE, SOAK_WATCH   the helper programs of this folder
+#   SHOT_CHECK, CLOSE_WINDOW, FIXTURE, SOAK_WATCH, COVER   the helper programs of this folder
 #   GAME_PRELOAD      what the sanitizer build must preload into the game (empty otherwise);
 #                     it goes on the game's and the replay's command only, never on the
 #                     tools around them
@@ -26,7 +26,9 @@ work="$(mktemp -d)"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
 game_pid=""
+cover_pid=""
 cleanup() {
+  uncover
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
     kill "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
@@ -34,6 +36,26 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# cover: a window over the whole screen (COVER), until uncover; the game's window is then
+# wholly covered, and keeps the focus.
+cover() {
+  : "${COVER:?}"
+  "$COVER" >"$work/cover.out" &
+  cover_pid=$!
+  local deadline=$((SECONDS + 10))
+  until grep -q '^ready$' "$work/cover.out"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the covering window did not appear"
+    sleep 0.05
+  done
+}
+uncover() {
+  if [ -n "$cover_pid" ]; then
+    kill "$cover_pid" 2>/dev/null || true
+    wait "$cover_pid" 2>/dev/null || true
+  fi
+  cover_pid=""
+}
 
 fail() {
   echo "FAIL: $*" >&2

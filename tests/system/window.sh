@@ -189,6 +189,24 @@ windowed() {
   key_up Return
   quit
 
+  note "playing on, covered and unmapped, and back in view: the whole picture again"
+  # Hidden, the passes are drawn on nothing; the first one back must show all of the window.
+  mkdir -p "$XDG_CONFIG_HOME/ostrevanne"
+  printf '[general]\npause_on_focus_loss = false\n' >"$XDG_CONFIG_HOME/ostrevanne/settings.ini"
+  start_game "$OSTREVANNE_ROOT" "$GAME"
+  wait_window 60
+  poll_scaled 3 2 0 0 logo
+  cover
+  sleep 0.3
+  uncover
+  poll_scaled 3 2 0 0 logo
+  xdotool windowunmap --sync "$win"
+  sleep 0.3
+  xdotool windowmap --sync "$win"
+  poll_scaled 3 2 0 0 logo
+  rm "$XDG_CONFIG_HOME/ostrevanne/settings.ini"
+  quit
+
   note "--scale 8 on a 1280x1024 screen: the largest that fits, 4, said in one line"
   start_game "$OSTREVANNE_ROOT" "$GAME" --scale 8
   wait_window 60
