@@ -21,9 +21,9 @@ class KeyboardLayout {
   // Looks the layout up when the game starts.
   explicit KeyboardLayout(_XDisplay* display);
 
-  // Which of `keys` are down now: through SFML, and letters at their physical places where
-  // the layout has no key with them (one look at the keyboard's state for all of those).
-  // A changed layout is looked up first.
+  // Which of `keys` are down now: each where SFML's isKeyPressed reads it, and letters at
+  // their physical places where the layout has no key with them. Under X one look at the
+  // keyboard's state serves them all. A changed layout is looked up first.
   KeyState read(const std::vector<sf::Keyboard::Key>& keys);
 
   // Finds where the letters are taken under the layout the server has now.

@@ -10,6 +10,8 @@
 class NoDrawing : public sf::RenderTarget {
  public:
   NoDrawing() { initialize(); }
-  sf::Vector2u getSize() const override { return {static_cast<unsigned>(World::kWidth), static_cast<unsigned>(World::kHeight)}; }
+  sf::Vector2u getSize() const override {
+    return {static_cast<unsigned>(World::kWidth), static_cast<unsigned>(World::kHeight)};
+  }
   bool setActive(bool) override { return false; }
 };

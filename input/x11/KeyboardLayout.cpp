@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,47 @@ void findPlaces(Display* display, int (&places)[26]) {
   }
 }
 
+// The symbol SFML looks each key up by (its own table): a key is down when the keycode
+// that carries the symbol is.
+KeySym symbolOf(sf::Keyboard::Key key) {
+  using K = sf::Keyboard;
+  if (key >= K::A && key <= K::Z) {
+    return XK_a + static_cast<KeySym>(key - K::A);
+  }
+  if (key >= K::Num0 && key <= K::Num9) {
+    return XK_0 + static_cast<KeySym>(key - K::Num0);
+  }
+  if (key >= K::F1 && key <= K::F15) {
+    return XK_F1 + static_cast<KeySym>(key - K::F1);
+  }
+  // clang-format off
+  static const std::pair<sf::Keyboard::Key, KeySym> kOthers[] = {
+      {K::Escape, XK_Escape}, {K::LControl, XK_Control_L}, {K::LShift, XK_Shift_L},
+      {K::LAlt, XK_Alt_L}, {K::LSystem, XK_Super_L}, {K::RControl, XK_Control_R},
+      {K::RShift, XK_Shift_R}, {K::RAlt, XK_Alt_R}, {K::RSystem, XK_Super_R},
+      {K::Menu, XK_Menu}, {K::LBracket, XK_bracketleft}, {K::RBracket, XK_bracketright},
+      {K::Semicolon, XK_semicolon}, {K::Comma, XK_comma}, {K::Period, XK_period},
+      {K::Quote, XK_apostrophe}, {K::Slash, XK_slash}, {K::Backslash, XK_backslash},
+      {K::Tilde, XK_grave}, {K::Equal, XK_equal}, {K::Hyphen, XK_minus}, {K::Space, XK_space},
+      {K::Enter, XK_Return}, {K::Backspace, XK_BackSpace}, {K::Tab, XK_Tab},
+      {K::PageUp, XK_Prior}, {K::PageDown, XK_Next}, {K::End, XK_End}, {K::Home, XK_Home},
+      {K::Insert, XK_Insert}, {K::Delete, XK_Delete}, {K::Add, XK_KP_Add},
+      {K::Subtract, XK_KP_Subtract}, {K::Multiply, XK_KP_Multiply}, {K::Divide, XK_KP_Divide},
+      {K::Left, XK_Left}, {K::Right, XK_Right}, {K::Up, XK_Up}, {K::Down, XK_Down},
+      {K::Numpad0, XK_KP_Insert}, {K::Numpad1, XK_KP_End}, {K::Numpad2, XK_KP_Down},
+      {K::Numpad3, XK_KP_Page_Down}, {K::Numpad4, XK_KP_Left}, {K::Numpad5, XK_KP_Begin},
+      {K::Numpad6, XK_KP_Right}, {K::Numpad7, XK_KP_Home}, {K::Numpad8, XK_KP_Up},
+      {K::Numpad9, XK_KP_Page_Up}, {K::Pause, XK_Pause},
+  };
+  // clang-format on
+  for (const auto& [other, symbol] : kOthers) {
+    if (other == key) {
+      return symbol;
+    }
+  }
+  return NoSymbol;
+}
+
 }  // namespace
 
 KeyboardLayout::KeyboardLayout(_XDisplay* display) : display(display), changes(display) {
@@ -75,23 +117,28 @@ int KeyboardLayout::placeOf(sf::Keyboard::Key key) const {
 }
 
 KeyState KeyboardLayout::read(const std::vector<sf::Keyboard::Key>& keys) {
+  KeyState held;
+  if (!display) {
+    for (const sf::Keyboard::Key key : keys) {
+      held.set(key, sf::Keyboard::isKeyPressed(key));
+    }
+    return held;
+  }
   if (changes.changed()) {
     lookUp();
   }
+  // One look at the whole keyboard for every key: SFML's isKeyPressed asks the server
+  // afresh for each, a round trip apiece, many a pass. Each key is read where SFML would
+  // read it (its symbol's keycode), or at its place for a letter the layout lacks.
   char state[32] = {};
-  bool looked = false;
-  KeyState held;
+  XQueryKeymap(display, state);
   for (const sf::Keyboard::Key key : keys) {
-    const int physical = placeOf(key);
-    if (physical == kNoKey) {
-      held.set(key, sf::Keyboard::isKeyPressed(key));
-      continue;
+    int code = placeOf(key);
+    if (code == kNoKey) {
+      const KeySym symbol = symbolOf(key);
+      code = symbol == NoSymbol ? kNoKey : XKeysymToKeycode(display, symbol);
     }
-    if (!looked) {
-      XQueryKeymap(display, state);
-      looked = true;
-    }
-    held.set(key, (state[physical / 8] & (1 << (physical % 8))) != 0);
+    held.set(key, code != kNoKey && (state[code / 8] & (1 << (code % 8))) != 0);
   }
   return held;
 }
