@@ -287,47 +287,18 @@ class Reader {
     if (c == '{' || c == '[') {
       const bool object = c == '{';
       value.kind = object ? TraceDiff::Value::kObject : TraceDiff::Value::kArray;
-      const char close = object ? '}' : ']';
-      ++at;
-      blanks();
-      if (at < text.size() && text[at] == close) {
-        ++at;
-        return true;
-      }
-      for (;;) {
+      return container(depth, [&](const std::string& name) {
         TraceDiff::Value item;
+        if (!read(item, depth + 1)) {
+          return false;
+        }
         if (object) {
-          std::string name;
-          blanks();
-          if (!string(name)) {
-            return false;
-          }
-          blanks();
-          if (at >= text.size() || text[at] != ':') {
-            return false;
-          }
-          ++at;
-          if (!read(item, depth + 1)) {
-            return false;
-          }
-          value.members.emplace_back(name.substr(1, name.size() - 2), std::move(item));
+          value.members.emplace_back(name, std::move(item));
         } else {
-          if (!read(item, depth + 1)) {
-            return false;
-          }
           value.items.push_back(std::move(item));
         }
-        blanks();
-        if (at < text.size() && text[at] == ',') {
-          ++at;
-          continue;
-        }
-        if (at < text.size() && text[at] == close) {
-          ++at;
-          return true;
-        }
-        return false;
-      }
+        return true;
+      });
     }
     value.kind = TraceDiff::Value::kScalar;
     return c == '"' ? string(value.text) : bare(value.text);
