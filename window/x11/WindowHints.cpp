@@ -3,23 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include "window/GameWindow.h"
-
-void WindowHints::applyTo(GameWindow& window) {
-  if (!window.isOpen()) {
-    return;
-  }
-  const sf::WindowHandle handle = window.getSystemHandle();
-  if (handle == hinted && window.fullScreen == hintedFullScreen) {
-    return;
-  }
-  hinted = handle;
-  hintedFullScreen = window.fullScreen;
-  icon.setOn(window);
-  window.setMouseCursorVisible(!window.fullScreen);
-  setBypass(display, handle, window.fullScreen);
-}
-
 void WindowHints::setBypass(_XDisplay* display, unsigned long window, bool on) {
   if (!display) {
     return;
