@@ -47,8 +47,8 @@ int main() {
     XSync(display, False);
   }
   // A server whose keys SFML never saw down would prove nothing.
-  std::printf("%d keycodes, %zu SFML keys, %d seen down, %d differences\n",
-              maxCode - minCode + 1, keys.size(), seenDown, differences);
+  std::printf("%d keycodes, %zu SFML keys, %d seen down, %d differences\n", maxCode - minCode + 1,
+              keys.size(), seenDown, differences);
   XCloseDisplay(display);
   return differences == 0 && seenDown > 0 ? 0 : 1;
 }
