@@ -224,9 +224,23 @@ def lose_focus():
     x11.XSync(display, 0)
 
 
+def hide(pid, window, cover_program, seconds, note, minimised, covered):
+    """Measures the program with its window unmapped, then wholly covered."""
+    xdotool("windowunmap", "--sync", window)
+    note(minimised, measure(pid, seconds))
+    xdotool("windowmap", "--sync", window)
+    cover = Cover(cover_program)
+    note(covered, measure(pid, seconds))
+    cover.remove()
+
+
 def one_round(game, empty, preload, cover_program, seconds, figures, latencies):
     def note(state, cpu_wakes):
         figures.setdefault(state, []).append(cpu_wakes)
+
+    # The kernel counts CPU time in ticks of 10 ms: a game at rest spends a few in a few
+    # seconds, so those states are measured three times as long.
+    at_rest = 3 * seconds
 
     # The empty loop: in view, minimised, covered.
     loop = subprocess.Popen([empty, "--passes", "1000000"], stdout=subprocess.DEVNULL,
@@ -234,12 +248,7 @@ def one_round(game, empty, preload, cover_program, seconds, figures, latencies):
     window = window_of(loop)
     time.sleep(1.5)
     note("empty", measure(loop.pid, seconds))
-    xdotool("windowunmap", "--sync", window)
-    note("empty, minimised", measure(loop.pid, seconds))
-    xdotool("windowmap", "--sync", window)
-    cover = Cover(cover_program)
-    note("empty, covered", measure(loop.pid, seconds))
-    cover.remove()
+    hide(loop.pid, window, cover_program, seconds, note, "empty, minimised", "empty, covered")
     stop(loop)
 
     # The game, pausing as it does by default.
@@ -267,18 +276,14 @@ def one_round(game, empty, preload, cover_program, seconds, figures, latencies):
         time.sleep(0.5)
     tap("p")
     presents.last_once_still()
-    note("paused (P)", measure(process.pid, seconds))
+    note("paused (P)", measure(process.pid, at_rest))
     tap("p")
     time.sleep(0.5)
     lose_focus()
     presents.last_once_still()
-    note("paused by focus loss", measure(process.pid, seconds))
-    xdotool("windowunmap", "--sync", window)
-    note("minimised (pauses by default)", measure(process.pid, seconds))
-    xdotool("windowmap", "--sync", window)
-    cover = Cover(cover_program)
-    note("covered, paused", measure(process.pid, seconds))
-    cover.remove()
+    note("paused by focus loss", measure(process.pid, at_rest))
+    hide(process.pid, window, cover_program, at_rest, note, "minimised (pauses by default)",
+         "covered, paused")
     stop(process, home)
 
     # The game playing on without the focus.
@@ -290,12 +295,8 @@ def one_round(game, empty, preload, cover_program, seconds, figures, latencies):
     time.sleep(1.5)
     lose_focus()
     note("focus lost, pause_on_focus_loss = false", measure(process.pid, seconds))
-    xdotool("windowunmap", "--sync", window)
-    note("minimised, not paused", measure(process.pid, seconds))
-    xdotool("windowmap", "--sync", window)
-    cover = Cover(cover_program)
-    note("covered, not paused", measure(process.pid, seconds))
-    cover.remove()
+    hide(process.pid, window, cover_program, seconds, note, "minimised, not paused",
+         "covered, not paused")
     stop(process, home)
 
 
