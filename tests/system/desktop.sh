@@ -316,30 +316,7 @@ xset s off
 
 # --- the session bus ---------------------------------------------------------------------
 note "a session bus with a screensaver service: Inhibit at play, UnInhibit at a pause and at the end"
-bus_pid="" stand_in=""
-stop_bus() {
-  for pid in $stand_in $bus_pid; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-}
-trap 'stop_bus; cleanup' EXIT
-dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" &
-bus_pid=$!
-deadline=$((SECONDS + 10))
-until [ -s "$work/bus.address" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the private session bus did not start"
-  sleep 0.05
-done
-DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus.address")"
-export DBUS_SESSION_BUS_ADDRESS
-"$STAND_IN" >"$work/calls" 2>"$work/stand-in.err" &
-stand_in=$!
-deadline=$((SECONDS + 10))
-until grep -q '^ready$' "$work/calls"; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the stand-in service did not start: $(cat "$work/stand-in.err")"
-  sleep 0.05
-done
+session_bus
 # calls_are LINE...: the calls so far, after "ready", within 5 s.
 calls_are() {
   local want deadline=$((SECONDS + 5))

@@ -29,6 +29,7 @@ game_pid=""
 cover_pid=""
 cleanup() {
   uncover
+  stop_beside
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
     kill "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
@@ -37,17 +38,36 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# within SECONDS WHAT COMMAND...: runs COMMAND every 0.05 s until it succeeds; fails
+# saying WHAT if it has not within SECONDS.
+within() {
+  local deadline=$((SECONDS + $1)) what="$2"
+  shift 2
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
+    sleep 0.05
+  done
+}
+
+# Programs started beside the game (a covering window, a bus, a service): all ended with
+# the test, or by stop_beside.
+beside_pids=()
+stop_beside() {
+  local pid
+  for pid in "${beside_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  beside_pids=()
+}
+
 # cover: a window over the whole screen (COVER), until uncover; the game's window is then
 # wholly covered, and keeps the focus.
 cover() {
   : "${COVER:?}"
   "$COVER" >"$work/cover.out" &
   cover_pid=$!
-  local deadline=$((SECONDS + 10))
-  until grep -q '^ready$' "$work/cover.out"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the covering window did not appear"
-    sleep 0.05
-  done
+  within 10 "the covering window did not appear" grep -q '^ready$' "$work/cover.out"
 }
 uncover() {
   if [ -n "$cover_pid" ]; then
@@ -57,12 +77,34 @@ uncover() {
   cover_pid=""
 }
 
+# session_bus ARG...: a private session bus (DBUS_SESSION_BUS_ADDRESS) and on it the
+# screensaver stand-in (STAND_IN ARG...), whose calls go to $work/calls, once it is ready.
+session_bus() {
+  : "${STAND_IN:?}"
+  dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" &
+  beside_pids+=($!)
+  within 10 "the private session bus did not start" test -s "$work/bus.address"
+  DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus.address")"
+  export DBUS_SESSION_BUS_ADDRESS
+  "$STAND_IN" "$@" >"$work/calls" 2>"$work/stand-in.err" &
+  beside_pids+=($!)
+  within 10 "the stand-in service did not start" grep -q '^ready$' "$work/calls"
+}
+
 fail() {
   echo "FAIL: $*" >&2
   if [ -s "$work/game.err" ]; then
     echo "--- the game's standard error:" >&2
     tail -n 40 "$work/game.err" >&2
   fi
+  # And what the programs beside it said.
+  local said
+  for said in "$work"/*.err; do
+    if [ "$said" != "$work/game.err" ] && [ -s "$said" ]; then
+      echo "--- ${said##*/}:" >&2
+      tail -n 20 "$said" >&2
+    fi
+  done
   exit 1
 }
 note() { echo "-- $*"; }

@@ -26,11 +26,7 @@ export SDL_GAMECONTROLLERCONFIG="$guid,$name,a:b0,b:b1,y:b2,x:b3,back:b8,start:b
 pad() { echo "$*" >&7; }
 # said LINE: the game's standard error gets LINE, within 10 s.
 said() {
-  local deadline=$((SECONDS + 10))
-  until grep -qxF "ostrevanne: $1" "$work/game.err"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the game did not say: $1"
-    sleep 0.05
-  done
+  within 10 "the game did not say: $1" grep -qxF "ostrevanne: $1" "$work/game.err"
 }
 # acts BUTTON FILTER: a press of BUTTON leads to a pass that meets FILTER.
 acts() {

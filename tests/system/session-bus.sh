@@ -11,26 +11,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 export ALSOFT_DRIVERS=null
 unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
 printf '30\n' >"$work/short.script"
-bus_pid=""
-stop_bus() {
-  if [ -n "$bus_pid" ]; then
-    kill "$bus_pid" 2>/dev/null || true
-    wait "$bus_pid" 2>/dev/null || true
-  fi
-  bus_pid=""
-}
-trap 'stop_bus; cleanup' EXIT
-
 # start_bus HOW PATH: the stand-in's broken bus at PATH, once it listens.
 start_bus() {
   rm -f "$2"
   "$STAND_IN" "$1" "$2" >"$work/bus.out" 2>"$work/bus.err" &
-  bus_pid=$!
-  local deadline=$((SECONDS + 10))
-  until grep -q '^ready$' "$work/bus.out"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the $1 bus did not start: $(cat "$work/bus.err")"
-    sleep 0.05
-  done
+  beside_pids+=($!)
+  within 10 "the $1 bus did not start" grep -q '^ready$' "$work/bus.out"
 }
 
 mkdir -m 700 "$work/runtime"
@@ -67,32 +53,16 @@ for row in "${cases[@]}"; do
   quit_with_escape "$name"
   no_reports "$work/game.err"
 
-  stop_bus
+  stop_beside
   unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
 done
 
 note "a service that never answers the release: Escape still ends the game at once"
-dbus-daemon --session --nofork --print-address=3 3>"$work/bus.address" &
-bus_pid=$!
-deadline=$((SECONDS + 10))
-until [ -s "$work/bus.address" ]; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the private session bus did not start"
-  sleep 0.05
-done
-DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus.address")"
-export DBUS_SESSION_BUS_ADDRESS
-"$STAND_IN" no-release >"$work/calls" 2>"$work/stand-in.err" &
-stand_in=$!
-trap 'kill "$stand_in" 2>/dev/null || true; stop_bus; cleanup' EXIT
+session_bus no-release
 # call_seen LINE WHAT: waits 10 s for the stand-in to print LINE.
 call_seen() {
-  local deadline=$((SECONDS + 10))
-  until grep -qx "$1" "$work/calls"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$2: $(cat "$work/stand-in.err")"
-    sleep 0.05
-  done
+  within 10 "$2" grep -qx "$1" "$work/calls"
 }
-call_seen ready "the stand-in service did not start"
 start_game "$OSTREVANNE_ROOT" "$GAME"
 wait_window 60
 call_seen "Inhibit Ostrevanne playing" "the game asked for no hold"
