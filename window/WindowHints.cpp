@@ -1,5 +1,6 @@
-#include "window/GameWindow.h"
 #include "window/x11/WindowHints.h"
+
+#include "window/GameWindow.h"
 
 // Every system's: the hints once a window (F11's new one too) or its mode is new. Only the
 // compositor's bypass is X's (setBypass, a no-op elsewhere).

@@ -19,7 +19,7 @@ class WindowHints {
   void applyTo(GameWindow& window);
 
   // Sets (1) or removes the bypass property of an X window.
-  static void setBypass(_XDisplay* display, unsigned long window, bool on);
+  static void setBypass(_XDisplay* display, sf::WindowHandle window, bool on);
 
   _XDisplay* display;  // any connection to the window's display will do
   WindowIcon icon;
