@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SFML/Window/Keyboard.hpp>
+#include <array>
 #include <vector>
 
 #include "input/x11/KeyboardWatch.h"
@@ -26,7 +27,8 @@ class KeyboardLayout {
   // keyboard's state serves them all. A changed layout is looked up first.
   KeyState read(const std::vector<sf::Keyboard::Key>& keys);
 
-  // Finds where the letters are taken under the layout the server has now.
+  // Finds where the letters are taken, and where each key is read, under the layout the
+  // server has now.
   void lookUp();
 
   // The X keycode a letter key is read at, or kNoKey while SFML finds it.
@@ -35,4 +37,6 @@ class KeyboardLayout {
   _XDisplay* display;
   KeyboardWatch changes;    // the layout switched since it was read
   int physicalLetters[26];  // A to Z: an X keycode, or kNoKey while SFML finds the letter
+  // Every key's X keycode, the letter's place or its symbol's key; kNoKey where it has none.
+  std::array<int, sf::Keyboard::KeyCount> codes{};
 };

@@ -107,6 +107,14 @@ KeyboardLayout::KeyboardLayout(_XDisplay* display) : display(display), changes(d
 
 void KeyboardLayout::lookUp() {
   findPlaces(display, physicalLetters);
+  for (int key = 0; display && key < sf::Keyboard::KeyCount; ++key) {
+    int code = placeOf(static_cast<sf::Keyboard::Key>(key));
+    if (code == kNoKey) {
+      const KeySym symbol = symbolOf(static_cast<sf::Keyboard::Key>(key));
+      code = symbol == NoSymbol ? kNoKey : XKeysymToKeycode(display, symbol);
+    }
+    codes[static_cast<std::size_t>(key)] = code;
+  }
 }
 
 int KeyboardLayout::placeOf(sf::Keyboard::Key key) const {
@@ -129,15 +137,13 @@ KeyState KeyboardLayout::read(const std::vector<sf::Keyboard::Key>& keys) {
   }
   // One look at the whole keyboard for every key: SFML's isKeyPressed asks the server
   // afresh for each, a round trip apiece, many a pass. Each key is read where SFML would
-  // read it (its symbol's keycode), or at its place for a letter the layout lacks.
+  // read it (its symbol's keycode), or at its place for a letter the layout lacks, as the
+  // last look-up found them.
   char state[32] = {};
   XQueryKeymap(display, state);
   for (const sf::Keyboard::Key key : keys) {
-    int code = placeOf(key);
-    if (code == kNoKey) {
-      const KeySym symbol = symbolOf(key);
-      code = symbol == NoSymbol ? kNoKey : XKeysymToKeycode(display, symbol);
-    }
+    const int code =
+        key >= 0 && key < sf::Keyboard::KeyCount ? codes[static_cast<std::size_t>(key)] : kNoKey;
     held.set(key, code != kNoKey && (state[code / 8] & (1 << (code % 8))) != 0);
   }
   return held;
