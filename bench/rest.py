@@ -238,9 +238,6 @@ def one_round(game, empty, preload, cover_program, seconds, figures, latencies):
     def note(state, cpu_wakes):
         figures.setdefault(state, []).append(cpu_wakes)
 
-    # The kernel counts CPU time in ticks of 10 ms: a game at rest spends a few in a few
-    # seconds, so those states are measured three times as long.
-    at_rest = 3 * seconds
 
     # The empty loop: in view, minimised, covered.
     loop = subprocess.Popen([empty, "--passes", "1000000"], stdout=subprocess.DEVNULL,
@@ -276,13 +273,13 @@ def one_round(game, empty, preload, cover_program, seconds, figures, latencies):
         time.sleep(0.5)
     tap("p")
     presents.last_once_still()
-    note("paused (P)", measure(process.pid, at_rest))
+    note("paused (P)", measure(process.pid, seconds))
     tap("p")
     time.sleep(0.5)
     lose_focus()
     presents.last_once_still()
-    note("paused by focus loss", measure(process.pid, at_rest))
-    hide(process.pid, window, cover_program, at_rest, note, "minimised (pauses by default)",
+    note("paused by focus loss", measure(process.pid, seconds))
+    hide(process.pid, window, cover_program, seconds, note, "minimised (pauses by default)",
          "covered, paused")
     stop(process, home)
 
@@ -302,7 +299,9 @@ def one_round(game, empty, preload, cover_program, seconds, figures, latencies):
 
 def main():
     args = sys.argv[1:]
-    rounds, seconds = 5, 3.0
+    # The kernel counts CPU time in ticks of 10 ms: over 9 s a figure is good to about
+    # 1 ms a second, a twentieth of the empty loop's.
+    rounds, seconds = 5, 9.0
     if "--rounds" in args:
         i = args.index("--rounds")
         rounds = int(args[i + 1])
