@@ -9,9 +9,10 @@
 # for pixel, the frame the replay tool draws of the same tick; that frame is the reference
 # for every size. Each group runs on a screen of its own size (a private Xvfb):
 #   window.sh              every group below
-#   window.sh windowed     the default start, a window resized by hand, --scale 8 (too big
-#                          for the screen) and 3, and a session with F11 that replays to
-#                          the same trace (1280x1024)
+#   window.sh windowed     the default start, a window resized by hand, a game playing on
+#                          while covered (F12 then) and unmapped, --scale 8 (too big for
+#                          the screen) and 3, and a session with F11 that replays to the
+#                          same trace (1280x1024)
 #   window.sh fullscreen W H K LEFT TOP [SCALE]
 #                          --fullscreen (and --scale SCALE) on a WxH screen: the world at K
 #                          at LEFT,TOP; F11 back to the window and again to full screen
@@ -190,20 +191,36 @@ windowed() {
   quit
 
   note "playing on, covered and unmapped, and back in view: the whole picture again"
-  # Hidden, the passes are drawn on nothing; the first one back must show all of the window.
+  # Hidden, the passes are drawn on nothing, but one F12 asks for is drawn and saved at
+  # once; the first pass back in view shows all of the window. (Without the notices, which
+  # would be in the window.)
   mkdir -p "$XDG_CONFIG_HOME/ostrevanne"
-  printf '[general]\npause_on_focus_loss = false\n' >"$XDG_CONFIG_HOME/ostrevanne/settings.ini"
+  printf '[general]\npause_on_focus_loss = false\nnotices = false\n' \
+    >"$XDG_CONFIG_HOME/ostrevanne/settings.ini"
   start_game "$OSTREVANNE_ROOT" "$GAME"
   wait_window 60
+  xdotool windowfocus --sync "$win"
   poll_scaled 3 2 0 0 logo
   cover
-  sleep 0.3
+  press F12
+  within 10 "F12 while covered saved nothing" grep -q '^ostrevanne: screenshot saved to ' \
+    "$work/game.err"
   uncover
+  poll_scaled 3 2 0 0 logo
+  local saved differing
+  saved="$(sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err")"
+  differing="$(compare -metric AE "$saved" "$work/logo.png" null: 2>&1 || true)"
+  [ "$differing" = 0 ] || fail "F12's picture while covered is not the logo: $differing pixels differ"
+  quit
+  # A game of its own, so that the logo's splash lasts.
+  start_game "$OSTREVANNE_ROOT" "$GAME"
+  wait_window 60
   poll_scaled 3 2 0 0 logo
   xdotool windowunmap --sync "$win"
   sleep 0.3
   xdotool windowmap --sync "$win"
   poll_scaled 3 2 0 0 logo
+  focus_window "$win"
   rm "$XDG_CONFIG_HOME/ostrevanne/settings.ini"
   quit
 
