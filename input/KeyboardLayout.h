@@ -31,12 +31,12 @@ class KeyboardLayout {
   // server has now.
   void lookUp();
 
-  // The X keycode a letter key is read at, or kNoKey while SFML finds it.
+  // The X keycode a letter the layout lacks is read at; kNoKey for every other key.
   int placeOf(sf::Keyboard::Key key) const;
 
   _XDisplay* display;
   KeyboardWatch changes;    // the layout switched since it was read
-  int physicalLetters[26];  // A to Z: an X keycode, or kNoKey while SFML finds the letter
+  int physicalLetters[26];  // A to Z: an X keycode, or kNoKey where the layout has the letter
   // Every key's X keycode, the letter's place or its symbol's key; kNoKey where it has none.
   std::array<int, sf::Keyboard::KeyCount> codes{};
 };

@@ -13,9 +13,9 @@ LiveKeys::LiveKeys(const GameWindow& window, KeyboardLayout& layout, const KeyBi
 
 KeyState LiveKeys::read() {
   if (!window.focused) {
-    // No key of another program's plays the game, so the keyboard is not looked at: each
-    // look is a round trip to the X server, many a pass, and a game left playing in the
-    // background should cost little. No press from before the focus went counts after it.
+    // No key of another program's plays the game, so the keyboard is not looked at: a look
+    // is a round trip to the X server, and a game left playing in the background should
+    // cost little. No press from before the focus went counts after it.
     taps.forget();
     return combine(false, KeyState(), pads.first(), buttons);
   }

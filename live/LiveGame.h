@@ -29,7 +29,7 @@
 #include "session/Script.h"
 #include "shell/Shell.h"
 #include "window/GameWindow.h"
-#include "window/x11/WindowHints.h"
+#include "window/WindowHints.h"
 
 struct Options;
 

@@ -1,4 +1,4 @@
-#include "window/x11/WindowHints.h"
+#include "window/WindowHints.h"
 
 #include "window/GameWindow.h"
 

@@ -1,4 +1,4 @@
-#include "window/x11/WindowHints.h"
+#include "window/WindowHints.h"
 
 // Windows has no compositor to bypass: a full-screen window of the desktop's size has the
 // screen to itself.

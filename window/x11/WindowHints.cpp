@@ -1,4 +1,4 @@
-#include "window/x11/WindowHints.h"
+#include "window/WindowHints.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
