@@ -73,9 +73,6 @@ sign_at() {
   }
 }
 
-# saved_files: the screenshot lines of the game's stderr, as the paths they name.
-saved_files() { sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err"; }
-
 # wait_saved N WHAT: waits until the game has said N screenshots saved, failing with WHAT
 # after 10 s.
 wait_saved() {
@@ -86,12 +83,6 @@ wait_saved() {
   done
 }
 
-# same_picture A B: two PNGs with the same pixels.
-same_picture() {
-  local differing
-  differing="$(compare -metric AE "$1" "$2" null: 2>&1 || true)"
-  [ "$differing" = 0 ] || fail "$(basename "$1") and $(basename "$2"): $differing pixels differ"
-}
 
 # --- paused: the window goes on answering ------------------------------------------------
 note "P pauses: the sign over the frame, F11 both ways, F12, then Escape"

@@ -27,12 +27,16 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/st
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_STATE_HOME"
 game_pid=""
 cover_pid=""
+# end_program PID: ends a program this test started, if it still runs.
+end_program() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
   uncover
   stop_beside
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
+    end_program "$game_pid"
   fi
   rm -rf "$work"
 }
@@ -49,14 +53,13 @@ within() {
   done
 }
 
-# Programs started beside the game (a covering window, a bus, a service): all ended with
-# the test, or by stop_beside.
+# Programs started beside the game (a bus, a service): all ended with the test, or by
+# stop_beside. The covering window has its own, since a test uncovers alone.
 beside_pids=()
 stop_beside() {
   local pid
   for pid in "${beside_pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    end_program "$pid"
   done
   beside_pids=()
 }
@@ -70,11 +73,18 @@ cover() {
   within 10 "the covering window did not appear" grep -q '^ready$' "$work/cover.out"
 }
 uncover() {
-  if [ -n "$cover_pid" ]; then
-    kill "$cover_pid" 2>/dev/null || true
-    wait "$cover_pid" 2>/dev/null || true
-  fi
+  [ -z "$cover_pid" ] || end_program "$cover_pid"
   cover_pid=""
+}
+
+# saved_files: the screenshot lines of the game's stderr, as the paths they name.
+saved_files() { sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err"; }
+
+# same_picture A B: two PNGs with the same pixels (ImageMagick's compare).
+same_picture() {
+  local differing
+  differing="$(compare -metric AE "$1" "$2" null: 2>&1 || true)"
+  [ "$differing" = 0 ] || fail "$(basename "$1") and $(basename "$2"): $differing pixels differ"
 }
 
 # session_bus ARG...: a private session bus (DBUS_SESSION_BUS_ADDRESS) and on it the

@@ -207,10 +207,7 @@ windowed() {
     "$work/game.err"
   uncover
   poll_scaled 3 2 0 0 logo
-  local saved differing
-  saved="$(sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err")"
-  differing="$(compare -metric AE "$saved" "$work/logo.png" null: 2>&1 || true)"
-  [ "$differing" = 0 ] || fail "F12's picture while covered is not the logo: $differing pixels differ"
+  same_picture "$(saved_files)" "$work/logo.png"
   quit
   # A game of its own, so that the logo's splash lasts.
   start_game "$OSTREVANNE_ROOT" "$GAME"
