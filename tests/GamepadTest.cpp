@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -192,6 +193,14 @@ TEST(LivePads, MappingsFromTheConfigFolder) {
     folder.pads.poll();
     EXPECT_EQ(folder.lines,
               std::vector<std::string>{scratch.path.string() + ": not read (it is a folder)"});
+  }
+  {
+    // Opened to be read, a named pipe without a writer would hold the start for ever.
+    const std::string pipe = (scratch.path / "pipe.txt").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    Pads fifo(pipe);
+    fifo.pads.poll();
+    EXPECT_EQ(fifo.lines, std::vector<std::string>{pipe + ": not read (it is not a regular file)"});
   }
   Pads p(file);
   VirtualPad pad("Filed Pad");

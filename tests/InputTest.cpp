@@ -147,6 +147,13 @@ TEST(KeyTaps, WhatNoPassSawIsForgotten) {
   taps.note(keyEvent(sf::Event::KeyPressed, K::Return));
   taps.forget();
   EXPECT_EQ(taps.seenBy(KeyState()), KeyState());
+  // A key held at the last look before the pause, then tapped quickly after it: a new
+  // press, which the next pass sees.
+  taps.seenBy(keysOf({K::A}));
+  taps.forget();
+  taps.note(keyEvent(sf::Event::KeyPressed, K::A));
+  taps.note(keyEvent(sf::Event::KeyReleased, K::A));
+  EXPECT_EQ(taps.seenBy(KeyState()), keysOf({K::A}));
 }
 
 TEST(ReplayKeys, PlaysTheScriptPassByPassWithThePlayersEscapeOnly) {

@@ -84,6 +84,7 @@ TEST(Options, BadInputIsNamedInOneLine) {
       {{"--trace="}, "--trace needs a value"},
       {{"--help=1"}, "--help takes no value"},
       {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+      {{"--version=1"}, "--version takes no value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

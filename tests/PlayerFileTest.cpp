@@ -67,6 +67,13 @@ TEST(PlayerFile, ReadsRegularFilesOnlyAndUpToItsCap) {
   EXPECT_FALSE(small.read(path.string(), 9));
   EXPECT_TRUE(small.read(path.string(), 10));
   EXPECT_EQ(small.text, "0123456789");
+  // A regular file that says it is empty yet holds more (as /proc's do) meets the cap as it
+  // is read.
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink("/proc/self/maps", path);
+  EXPECT_FALSE(small.read(path.string(), 16));
+  EXPECT_EQ(small.error, "it is larger than 0 KiB");
+  EXPECT_EQ(small.text, "");
 }
 
 }  // namespace

@@ -53,6 +53,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "s.rect is [0,0,16,16] here, [0,0,1024,240] in the recording"},
         DiffCase{"an array of another length", R"({"music":[]})", R"({"music":["stop"]})",
                  R"(music is [] here, ["stop"] in the recording)"},
+        DiffCase{"a shorter array", R"({"s":{"rect":[0,0,16,16]}})", R"({"s":{"rect":[0,0]}})",
+                 "s.rect is [0,0,16,16] here, [0,0] in the recording"},
+        DiffCase{"an object in an array that lacks a field", R"({"a":[{"x":1,"y":2}]})",
+                 R"({"a":[{"x":1}]})", "a is [{...}] here, [{...}] in the recording"},
         DiffCase{"AnotherLevelsObject", R"({"tick":2,"player":{"x":1}})",
                  R"({"tick":2,"title":{"x":1}})",
                  "player is {...} here, missing in the recording; title is missing here, {...} "
@@ -97,6 +101,9 @@ TEST(RecordingCheckTest, RefusesWhatItCannotCheck) {
        "script line 3: a check that is not a trace record with its pass"},
       {"#@ version 1\n1\n#@ check {\"tick\":-1}\n",
        "script line 3: a check that is not a trace record with its pass"},
+      // Past the largest pass: 2^64 + 1 would wrap to pass 1.
+      {"#@ version 1\n1\n#@ check {\"tick\":18446744073709551617}\n",
+       "script line 3: a check that is not a trace record with its pass"},
       {"#@ version 1\n1\n#@ check {\"tick\":1}\n#@ check {\"tick\":1}\n",
        "script line 4: a second check of pass 1"},
       {"#@ versions 1\n", "script line 1: a #@ line of no known kind"},
@@ -106,6 +113,30 @@ TEST(RecordingCheckTest, RefusesWhatItCannotCheck) {
     RecordingCheck checks;
     EXPECT_FALSE(checks.read(parsed(c.text))) << c.text;
     EXPECT_EQ(checks.error, c.error) << c.text;
+  }
+}
+
+TEST(RecordingCheckTest, TheHeaderNoteSaysWhatDiffers) {
+  RecordingCheck checks;
+  ASSERT_TRUE(checks.read(parsed("#@ version 0.2.0\n#@ data fnv1a64 00ff\n1\n")));
+  const Desync desync(checks);
+  const struct {
+    const char* version;
+    const char* digest;
+    const char* note;
+  } cases[] = {
+      {"0.2.0", "fnv1a64 00ff", ""},
+      {"0.3.0", "fnv1a64 00ff",
+       "the recording was made by version 0.2.0 (this is 0.3.0); verifying it all the same"},
+      {"0.2.0", "fnv1a64 0a",
+       "the recording was made with other data files (fnv1a64 00ff there, fnv1a64 0a here); "
+       "verifying it all the same"},
+      {"0.3.0", "fnv1a64 0a",
+       "the recording was made by version 0.2.0 (this is 0.3.0) and with other data files "
+       "(fnv1a64 00ff there, fnv1a64 0a here); verifying it all the same"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(desync.headerNote(c.version, c.digest), c.note) << c.version << " " << c.digest;
   }
 }
 

@@ -470,6 +470,28 @@ TEST(KeyBindings, ThePlayersKeysBecomeTheGamesOwn) {
   EXPECT_EQ(KeyBindings().physicalKeys(),
             (std::vector<K::Key>{K::Escape, K::Left, K::Right, K::Down, K::S, K::A, K::Enter}));
   EXPECT_EQ(KeyBindings().padKeys(), Gamepad::standardButtons());
+  // Button 0 is a button like any other.
+  EXPECT_EQ(applied("[pad]\njump = 0\n").bindings.padKeys()[0], K::S);
+}
+
+TEST(KeyBindings, EveryOtherNameOfAKeyNamesIt) {
+  const struct {
+    const char* name;
+    K::Key key;
+  } cases[] = {
+      {"Return", K::Enter},    {"Minus", K::Hyphen},     {"Dash", K::Hyphen},
+      {"Equals", K::Equal},    {"Esc", K::Escape},       {"LCtrl", K::LControl},
+      {"RCtrl", K::RControl},  {"Apostrophe", K::Quote}, {"Grave", K::Tilde},
+      {"Backquote", K::Tilde}, {"Del", K::Delete},       {"Ins", K::Insert},
+      {"PgUp", K::PageUp},     {"PgDn", K::PageDown},    {"0", K::Num0},
+      {"1", K::Num1},          {"2", K::Num2},           {"3", K::Num3},
+      {"4", K::Num4},          {"5", K::Num5},           {"6", K::Num6},
+      {"7", K::Num7},          {"8", K::Num8},           {"9", K::Num9},
+      {"pgdn", K::PageDown},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeyBindings::keyNamed(c.name), c.key) << c.name;
+  }
 }
 
 TEST(SettingsFile, TheFileAsTheSystemHandsItOver) {

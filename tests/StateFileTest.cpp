@@ -42,6 +42,8 @@ TEST(StateFile, ReadsBackWhatItWrites) {
        "[window]\nwidth = 768\nheight = 720\n"},
       {"one side of the size changed: both written", [](StateFile& s) { s.windowSize.x = 600; },
        "[window]\nwidth = 600\nheight = 480\n"},
+      {"the height alone changed: both written", [](StateFile& s) { s.windowSize.y = 600; },
+       "[window]\nwidth = 512\nheight = 600\n"},
       {"the volume", [](StateFile& s) { s.volume = 0; }, "[music]\nvolume = 0\n"},
       {"muted", [](StateFile& s) { s.muted = true; }, "[music]\nmuted = true\n"},
       {"everything",
@@ -227,6 +229,7 @@ TEST(StateFile, KeepsWhatThePlayerDidWithTheWindowNotWhatAnOptionAsked) {
        false,
        {256, 240}},
       {"resized to 1000x1", false, {false, kept}, false, {1000, 1}, false, {1000, 240}},
+      {"resized in height alone", false, {false, kept}, false, {512, 600}, false, {512, 600}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
