@@ -14,7 +14,9 @@ namespace {
 
 struct ReadCase {
   const char* name;
-  std::string text;
+  // Made by the test that reads it: the large ones would otherwise be built at the start of
+  // every test program the suite runs.
+  std::string (*text)();
   bool read;
   std::size_t lines;  // parsed, when read
   const char* error;  // the error's text, when not read
@@ -146,7 +148,7 @@ class ScriptReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ScriptReadTest, ReadsWithinItsBounds) {
   const ReadCase& c = GetParam();
-  std::string text = c.text;
+  std::string text = c.text();
   std::FILE* file = fmemopen(text.data(), text.size(), "r");
   ASSERT_NE(file, nullptr);
   Script script;
@@ -162,22 +164,23 @@ TEST_P(ScriptReadTest, ReadsWithinItsBounds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, ScriptReadTest,
-    ::testing::Values(ReadCase{"AMillionLines", comments(Script::kMaxLines), true, 0, ""},
-                      ReadCase{"AMillionAndOneLines", comments(Script::kMaxLines + 1), false, 0,
-                               "script too long: more than 1000000 lines"},
-                      ReadCase{"AMillionLinesAndAnUnendedOne", comments(Script::kMaxLines) + "1",
-                               false, 0, "script too long: more than 1000000 lines"},
-                      ReadCase{"SixtyFourMebibytes", paddedTo(Script::kMaxBytes), true, 1, ""},
-                      ReadCase{"SixtyFourMebibytesAndOneByte", paddedTo(Script::kMaxBytes + 1),
-                               false, 0, "script too long: more than 64 MiB"},
-                      ReadCase{"ByteOrderMark", kMark + "5\n1 Return\n", true, 2, ""},
-                      ReadCase{"ByteOrderMarkAlone", kMark, true, 0, ""},
-                      ReadCase{"ByteOrderMarkBeforeAComment", kMark + "# recorded\n2\n", true, 1,
-                               ""},
-                      ReadCase{"ByteOrderMarkTwice", kMark + kMark + "5\n", false, 0,
-                               "script line 1: \"\\xef\\xbb\\xbf5\" is not a count"},
-                      ReadCase{"ByteOrderMarkOnALaterLine", "5\n" + kMark + "5\n", false, 0,
-                               "script line 2: \"\\xef\\xbb\\xbf5\" is not a count"}),
+    ::testing::Values(
+        ReadCase{"AMillionLines", [] { return comments(Script::kMaxLines); }, true, 0, ""},
+        ReadCase{"AMillionAndOneLines", [] { return comments(Script::kMaxLines + 1); }, false, 0,
+                 "script too long: more than 1000000 lines"},
+        ReadCase{"AMillionLinesAndAnUnendedOne", [] { return comments(Script::kMaxLines) + "1"; },
+                 false, 0, "script too long: more than 1000000 lines"},
+        ReadCase{"SixtyFourMebibytes", [] { return paddedTo(Script::kMaxBytes); }, true, 1, ""},
+        ReadCase{"SixtyFourMebibytesAndOneByte", [] { return paddedTo(Script::kMaxBytes + 1); },
+                 false, 0, "script too long: more than 64 MiB"},
+        ReadCase{"ByteOrderMark", [] { return kMark + "5\n1 Return\n"; }, true, 2, ""},
+        ReadCase{"ByteOrderMarkAlone", [] { return kMark; }, true, 0, ""},
+        ReadCase{"ByteOrderMarkBeforeAComment", [] { return kMark + "# recorded\n2\n"; }, true, 1,
+                 ""},
+        ReadCase{"ByteOrderMarkTwice", [] { return kMark + kMark + "5\n"; }, false, 0,
+                 "script line 1: \"\\xef\\xbb\\xbf5\" is not a count"},
+        ReadCase{"ByteOrderMarkOnALaterLine", [] { return "5\n" + kMark + "5\n"; }, false, 0,
+                 "script line 2: \"\\xef\\xbb\\xbf5\" is not a count"}),
     [](const ::testing::TestParamInfo<ReadCase>& test) { return test.param.name; });
 
 }  // namespace
