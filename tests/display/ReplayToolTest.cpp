@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <SFML/Graphics/Image.hpp>
@@ -364,6 +365,19 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"AFileOfTwoNamesIsRefused", "3\n",
                     [](const fs::path& d) { fs::create_hard_link(d / "rec.txt", d / "other.txt"); },
                     2, nullptr}));
+
+// A device node in the recording's place is no recording: replaced by a regular file, /dev's
+// null would be gone. Only root may make one.
+TEST_F(ReplayToolTest, RewriteChecksRefusesADeviceNode) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "making a device node takes root";
+  }
+  ASSERT_EQ(mknod((dir / "rec.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  const ReplayOutcome r = run({"--rewrite-checks", "rec.txt"});
+  EXPECT_EQ(r.status, 2) << r.out << r.err;
+  EXPECT_NE(r.out.find("rec.txt: refused: not a regular file"), std::string::npos) << r.out;
+  EXPECT_TRUE(S_ISCHR(modeOf(dir / "rec.txt")));
+}
 
 // A game still recording the file holds it open for writing: a rewrite would replace it
 // under the game, whose later passes would go to a file no longer there.

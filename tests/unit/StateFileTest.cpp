@@ -229,7 +229,7 @@ TEST(StateFile, KeepsWhatThePlayerDidWithTheWindowNotWhatAnOptionAsked) {
        false,
        {256, 240}},
       {"resized to 1000x1", false, {false, kept}, false, {1000, 1}, false, {1000, 240}},
-      {"resized in height alone", false, {false, kept}, false, {512, 600}, false, {512, 600}},
+      {"resized in height alone", false, {false, kept}, false, {600, 700}, false, {600, 700}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
