@@ -126,32 +126,12 @@ bool GameWindow::pollEvent(sf::Event& event) {
     pendingToggles = grab->release();
     grab.reset();
   }
-  if (repeats(event)) {
+  // A press the desktop's auto-repeat made, which SFML let through.
+  if (keyRepeats.repeats(event, resting, std::chrono::steady_clock::now())) {
     return pollEvent(event);
   }
   take(event);
   return true;
-}
-
-bool GameWindow::repeats(const sf::Event& event) {
-  // SFML drops the desktop's repeat (a release and a press sent together) only when it
-  // reads both at once. At rest the game reads the window the moment the release comes,
-  // and may see the press apart (P held would resume the pause it began): then a press
-  // this soon after its key's release is the repeat's, as no hand is so quick. In play the
-  // events of a pass are read together, and scripts' quick presses stay presses.
-  constexpr auto kRepeatGap = std::chrono::milliseconds(10);
-  // Only a key event holds a key: the event is a union.
-  if ((event.type != sf::Event::KeyReleased && event.type != sf::Event::KeyPressed) ||
-      event.key.code < 0 || event.key.code >= sf::Keyboard::KeyCount) {
-    return false;
-  }
-  const auto now = std::chrono::steady_clock::now();
-  auto& last = released[static_cast<std::size_t>(event.key.code)];
-  if (event.type == sf::Event::KeyReleased) {
-    last = now;
-    return false;
-  }
-  return resting && now - last < kRepeatGap;
 }
 
 void GameWindow::take(const sf::Event& event) {

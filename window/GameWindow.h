@@ -10,6 +10,7 @@
 #include "shell/FrameTarget.h"
 #include "shell/World.h"
 #include "window/FramePacer.h"
+#include "window/KeyRepeats.h"
 #include "window/x11/KeyboardGrab.h"
 #include "window/x11/XPresenter.h"
 #include "window/x11/XWindowWatch.h"
@@ -110,8 +111,6 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
  private:
   bool create(bool fullScreen);
-  // A press the desktop's auto-repeat made, which SFML let through (see the .cpp).
-  bool repeats(const sf::Event& event);
   void take(const sf::Event& event);
   void layOut();
   void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
@@ -124,7 +123,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   XPresenter presenter;  // on a software renderer, shows the world through X when not direct
   bool paceNext = true;  // the next display() waits for the pass's deadline
   bool resting = false;  // at rest (rest() since the last display())
-  std::array<std::chrono::steady_clock::time_point, sf::Keyboard::KeyCount> released{};
+  KeyRepeats keyRepeats;
   XWindowWatch watch;
   void pace();
 };

@@ -1,9 +1,11 @@
 // Where the world's picture goes in windows of every shape: the largest whole scale that
-// fits, centred; a fractional one only below the world's own size.
+// fits, centred; a fractional one only below the world's own size. Which presses at rest
+// are the desktop's repeat.
 
 #include <gtest/gtest.h>
 
 #include "window/GameWindow.h"
+#include "window/KeyRepeats.h"
 
 namespace {
 
@@ -34,6 +36,49 @@ TEST(GameWindowFit, LargestWholeScaleCentred) {
     EXPECT_EQ(p.origin.x, c.left);
     EXPECT_EQ(p.origin.y, c.top);
   }
+}
+
+TEST(KeyRepeats, APressSoonAfterItsKeysReleaseAtRestIsTheRepeats) {
+  using K = sf::Keyboard;
+  using ms = std::chrono::milliseconds;
+  const auto key = [](sf::Event::EventType type, K::Key code) {
+    sf::Event event{};
+    event.type = type;
+    event.key.code = code;
+    return event;
+  };
+  const sf::Event releaseP = key(sf::Event::KeyReleased, K::P);
+  const sf::Event pressP = key(sf::Event::KeyPressed, K::P);
+  struct Case {
+    const char* name;
+    sf::Event press;
+    ms after;  // the release of P
+    bool resting;
+    bool repeats;
+  };
+  const Case cases[] = {
+      {"at once, at rest", pressP, ms(0), true, true},
+      {"just under the gap", pressP, ms(9), true, true},
+      {"at the gap: a hand's", pressP, ms(10), true, false},
+      {"at once, in play: a script's quick press", pressP, ms(0), false, false},
+      {"another key at once", key(sf::Event::KeyPressed, K::Q), ms(0), true, false},
+      {"a key SFML does not know", key(sf::Event::KeyPressed, K::Unknown), ms(0), true, false},
+  };
+  const KeyRepeats::Clock::time_point start{std::chrono::hours(1)};
+  for (const Case& c : cases) {
+    KeyRepeats repeats;
+    EXPECT_FALSE(repeats.repeats(releaseP, c.resting, start)) << c.name;
+    EXPECT_EQ(repeats.repeats(c.press, c.resting, start + c.after), c.repeats) << c.name;
+  }
+  // A press with no release before it is a hand's, and a release is never dropped.
+  KeyRepeats fresh;
+  EXPECT_FALSE(fresh.repeats(pressP, true, start));
+  EXPECT_FALSE(fresh.repeats(releaseP, true, start));
+  // Any other event holds no key, whatever its bytes say.
+  sf::Event moved{};
+  moved.type = sf::Event::MouseMoved;
+  moved.mouseMove.x = static_cast<int>(K::P);
+  EXPECT_FALSE(fresh.repeats(moved, true, start + ms(1)));
 }
 
 }  // namespace

@@ -115,6 +115,48 @@ TEST_F(ScreenshotFolder, AnUnwritableFolderIsOneLineAndNoFile) {
   EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
+// F12 pressed three times between two passes: three files, each its own; the presses are
+// then taken. Without a folder, a line a press and no file.
+TEST_F(ScreenshotFolder, EachPressNotYetTakenIsOneFile) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", root.c_str(), 1);
+  sf::Event f12{};
+  f12.type = sf::Event::KeyPressed;
+  f12.key.code = sf::Keyboard::F12;
+  sf::Event other = f12;
+  other.key.code = sf::Keyboard::F11;
+  sf::Event released = f12;
+  released.type = sf::Event::KeyReleased;
+  Screenshot shot;
+  EXPECT_FALSE(shot.countPress(other));
+  EXPECT_FALSE(shot.countPress(released));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(shot.countPress(f12));
+  }
+  const std::vector<std::string> lines = shot.take(picture);
+  ASSERT_EQ(lines.size(), 3u);
+  std::vector<std::string> files;
+  for (const std::string& line : lines) {
+    ASSERT_EQ(line.rfind(Screenshot::kSaved, 0), 0u) << line;
+    files.push_back(line.substr(std::string(Screenshot::kSaved).size()));
+    EXPECT_EQ(fs::path(files.back()).parent_path(), root / "Pictures" / "Ostrevanne");
+    EXPECT_TRUE(fs::is_regular_file(files.back())) << files.back();
+  }
+  EXPECT_NE(files[0], files[1]);
+  EXPECT_NE(files[1], files[2]);
+  EXPECT_TRUE(shot.take(picture).empty()) << "the presses were taken";
+
+  unsetenv("HOME");
+  shot.countPress(f12);
+  EXPECT_EQ(shot.take(picture),
+            std::vector<std::string>{"ostrevanne: cannot save a screenshot: neither HOME nor "
+                                     "XDG_PICTURES_DIR names an absolute folder"});
+  setenv("HOME", home.c_str(), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "Pictures" / "Ostrevanne"),
+                          fs::directory_iterator()),
+            3);
+}
+
 // The folder by XdgPaths' rules, whatever stands where user-dirs.dirs should be.
 TEST(Screenshot, TheFolderByTheXdgRules) {
   const ScratchDir scratch;

@@ -35,6 +35,9 @@ TEST(WindowKeys, EachKeyAsksForOneThing) {
       {"Space while watching", K::Space, false, defaults, true, WindowKey::Watcher},
       {"Right while watching", K::Right, false, defaults, true, WindowKey::Watcher},
       {"Right in play is the game's", K::Right, false, defaults, false, WindowKey::None},
+      {"Up while watching", K::Up, false, defaults, true, WindowKey::Watcher},
+      {"Down while watching", K::Down, false, defaults, true, WindowKey::Watcher},
+      {"Down in play is the game's", K::Down, false, defaults, false, WindowKey::None},
       {"Escape is a game key", K::Escape, false, defaults, true, WindowKey::None},
   };
   for (const Case& c : cases) {
