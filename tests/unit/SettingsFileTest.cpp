@@ -256,6 +256,7 @@ TEST(SettingsFile, ReadsTheFileAsPlayersWriteIt) {
       {"a comment after the value", "[keys]\njump = Space ; the bar\n", "jump", {K::Space}, {}},
       {"a # comment after two keys", "[keys]\njump = Q W\t# both\n", "jump", {K::Q, K::W}, {}},
       {"a comment after a section", "[keys] ; mine\njump = Q\n", "jump", {K::Q}, {}},
+      {"spaces inside a section's brackets", "[ keys\t]\njump = Q\n", "jump", {K::Q}, {}},
       {"; without a space before it is part of the word",
        "[keys]\njump = Space;x\n",
        "jump",
