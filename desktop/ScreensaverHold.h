@@ -3,9 +3,8 @@
 #include <SFML/Window/Event.hpp>
 #include <chrono>
 
-#include "desktop/dbus/SessionBusInhibit.h"
-
-struct _XDisplay;
+#include "desktop/SessionInhibit.h"
+#include "process/DisplayHandle.h"
 
 // Keeps the screen from blanking while the game is played: from its start, and for five
 // minutes after the last key or pad input, unless paused. A pad's buttons do not reset the
@@ -18,7 +17,7 @@ class ScreensaverHold {
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::minutes kAfterInput{5};
 
-  explicit ScreensaverHold(_XDisplay* display);
+  explicit ScreensaverHold(DisplayHandle display);
   ~ScreensaverHold();
   ScreensaverHold(const ScreensaverHold&) = delete;
   ScreensaverHold& operator=(const ScreensaverHold&) = delete;
@@ -30,11 +29,11 @@ class ScreensaverHold {
   // Holds or releases as the state asks; cheap when nothing changes.
   void update(bool paused, Clock::time_point now);
 
-  _XDisplay* display;
+  DisplayHandle display;
   bool hasExtension = false;
   bool held = false;
   Clock::time_point lastInput = Clock::now();
-  SessionBusInhibit bus;
+  SessionInhibit bus;
 
  private:
   void hold(bool on);

@@ -115,7 +115,7 @@ TEST_F(ScreenshotFolder, AnUnwritableFolderIsOneLineAndNoFile) {
   EXPECT_EQ(line.find('\n'), std::string::npos);
 }
 
-// The folder by XdgPaths' rules, whatever stands where user-dirs.dirs should be.
+// The folder by PlayerFolders' rules, whatever stands where user-dirs.dirs should be.
 TEST(Screenshot, TheFolderByTheXdgRules) {
   const ScratchDir scratch;
   const std::string home = (scratch.path / "home").string();

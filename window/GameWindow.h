@@ -7,14 +7,13 @@
 #include <chrono>
 #include <optional>
 
+#include "process/DisplayHandle.h"
 #include "shell/FrameTarget.h"
 #include "shell/World.h"
 #include "window/FramePacer.h"
-#include "window/x11/KeyboardGrab.h"
-#include "window/x11/XPresenter.h"
-#include "window/x11/XWindowWatch.h"
-
-struct _XDisplay;
+#include "window/KeyboardGrab.h"
+#include "window/Presenter.h"
+#include "window/WindowWatch.h"
 
 // The live side of the frame target: the game's window.
 //
@@ -23,7 +22,7 @@ struct _XDisplay;
 // size into a 256x240 texture, which display() then shows once, unblended, at the largest
 // whole scale that fits, centred on black: every world pixel a square of k x k.
 //
-// On a software renderer, display() shows that texture through X instead (XPresenter),
+// On a software renderer, display() shows that texture through X instead (Presenter),
 // pixel for pixel the same picture at a fraction of the cost, and the 512x480 window goes
 // that way too: every world position is a whole world pixel, so the world drawn at its own
 // size and doubled is the picture drawn straight in.
@@ -101,7 +100,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
   // The programs' own X connection, which holds the keyboard while the window is made
   // again (KeyboardGrab); none: presses in that moment are lost.
-  _XDisplay* keyboard = nullptr;
+  DisplayHandle keyboard = nullptr;
 
   bool focused = false;
   bool fullScreen = false;
@@ -121,10 +120,10 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   bool direct = true;                // the world goes straight into the window
   sf::RenderTexture worldImage;      // the world at its own size, when not direct
   FramePacer pacer;
-  XPresenter presenter;  // on a software renderer, shows the world through X when not direct
+  Presenter presenter;   // on a software renderer, shows the world through X when not direct
   bool paceNext = true;  // the next display() waits for the pass's deadline
   bool resting = false;  // at rest (rest() since the last display())
   std::array<std::chrono::steady_clock::time_point, sf::Keyboard::KeyCount> released{};
-  XWindowWatch watch;
+  WindowWatch watch;
   void pace();
 };

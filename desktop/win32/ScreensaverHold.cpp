@@ -4,7 +4,7 @@
 
 // Windows' one hold: the thread asks for the display (and so the system) to stay on, until
 // it asks no more or ends.
-ScreensaverHold::ScreensaverHold(_XDisplay* display) : display(display) {}
+ScreensaverHold::ScreensaverHold(DisplayHandle display) : display(display) {}
 
 ScreensaverHold::~ScreensaverHold() {
   hold(false);

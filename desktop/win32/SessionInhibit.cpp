@@ -1,12 +1,12 @@
-#include "desktop/dbus/SessionBusInhibit.h"
+#include "desktop/SessionInhibit.h"
 
 // Windows has no session bus: its hold is ScreensaverHold's own.
-SessionBusInhibit::SessionBusInhibit() = default;
+SessionInhibit::SessionInhibit() = default;
 
-SessionBusInhibit::~SessionBusInhibit() = default;
+SessionInhibit::~SessionInhibit() = default;
 
-std::string SessionBusInhibit::address() {
+std::string SessionInhibit::address() {
   return "";
 }
 
-void SessionBusInhibit::want(bool) {}
+void SessionInhibit::want(bool) {}

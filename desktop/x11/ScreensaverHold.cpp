@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
 
-ScreensaverHold::ScreensaverHold(_XDisplay* display) : display(display) {
+ScreensaverHold::ScreensaverHold(DisplayHandle display) : display(display) {
   int event = 0;
   int error = 0;
   hasExtension = display && XScreenSaverQueryExtension(display, &event, &error);

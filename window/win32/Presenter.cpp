@@ -1,25 +1,25 @@
-#include "window/x11/XPresenter.h"
+#include "window/Presenter.h"
 
 // Windows draws every window through OpenGL: what X does on a software renderer there,
 // Windows' own drivers do. The presenter never takes a pass.
-class XWindowPicture {};
+struct Presenter::Surface {};
 
-XPresenter::XPresenter() : choice(Choice::Gl) {}
+Presenter::Presenter() : choice(Choice::Gl) {}
 
-XPresenter::~XPresenter() = default;
+Presenter::~Presenter() = default;
 
-bool XPresenter::present(sf::RenderTexture&, sf::WindowHandle, sf::Vector2u, float, sf::Vector2f) {
+bool Presenter::present(sf::RenderTexture&, sf::WindowHandle, sf::Vector2u, float, sf::Vector2f) {
   return false;
 }
 
-bool XPresenter::wanted() {
+bool Presenter::wanted() {
   return false;
 }
 
-void XPresenter::putWhole() {}
+void Presenter::putWhole() {}
 
-void XPresenter::release() {}
+void Presenter::release() {}
 
-const char* XPresenter::way() const {
+const char* Presenter::way() const {
   return "gl";
 }
