@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "process/DisplayHandle.h"
 #include "shell/FrameTarget.h"
@@ -39,7 +40,11 @@
 // For a game at rest (paused), rest() waits on the X connection until something comes,
 // and pictureDue says when the picture must be drawn again: the window made, resized,
 // exposed or back in view, or its focus changed.
-class GameWindow : public FrameTarget, public sf::RenderWindow {
+//
+// It holds SFML's window and shows only what its callers need: the frame target's calls,
+// the window's size and title, and for the pause picture the window itself in window
+// pixels (screen(), showScreen()).
+class GameWindow : public FrameTarget {
  public:
   // Where the world's picture goes in a window of `size`: its top-left corner and scale.
   struct Picture {
@@ -52,11 +57,11 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   // no window opened.
   bool open(sf::Vector2u windowedSize, bool fullScreen);
 
-  bool isOpen() const override { return sf::RenderWindow::isOpen(); }
+  bool isOpen() const override { return window.isOpen(); }
   bool pollEvent(sf::Event& event) override;
   void close() override {
     presenter.release();
-    sf::RenderWindow::close();
+    window.close();
   }
   void clear(const sf::Color& colour) override;
   sf::RenderTarget& world() override;
@@ -65,6 +70,17 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   // Ends a pass that drew nothing, since nobody could see it: waits for its deadline and
   // shows nothing, even if the window has come back into view meanwhile.
   void displayUnseen();
+
+  // The window's size in window pixels (none when closed).
+  sf::Vector2u getSize() const { return window.getSize(); }
+  void setTitle(const std::string& title) { window.setTitle(title); }
+  // The window itself, past the world's path, to draw a picture in window pixels on (the
+  // pause's); showScreen() presents it, without waiting for a deadline.
+  sf::RenderTarget& screen() { return window; }
+  void showScreen() { window.display(); }
+  // What the window's back buffer holds, into `texture` of the window's size: a frame drawn
+  // straight in, before it is presented.
+  void copyTo(sf::Texture& texture) const { texture.update(window); }
 
   void toggleFullScreen();
   // Full screen, or back, once the events read so far are all read; asked twice, nothing.
@@ -108,6 +124,9 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   bool pictureDue = true;     // what the window shows is gone or stale (for a game at rest)
 
  private:
+  // The hints go on SFML's window itself: the icon, the pointer, the handle.
+  friend class WindowHints;
+
   bool create(bool fullScreen);
   // A press the desktop's auto-repeat made, which SFML let through (see the .cpp).
   bool repeats(const sf::Event& event);
@@ -115,6 +134,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   void layOut();
   void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
 
+  sf::RenderWindow window;
   unsigned pendingToggles = 0;       // asked for and not yet done
   std::optional<KeyboardGrab> grab;  // held from the last events of the old window to the new
   bool direct = true;                // the world goes straight into the window
