@@ -11,7 +11,8 @@
 // desktop's idle timer, which is why this is needed at all; the five minutes let a game
 // left on its title screen blank as the desktop would. Two holds, for the two kinds of
 // desktop: the X server's screen-saver extension (XScreenSaverSuspend) and the session
-// bus's org.freedesktop.ScreenSaver. Both end with the process, however it ends.
+// bus's org.freedesktop.ScreenSaver (on Windows, the thread's execution state, and no bus).
+// Both end with the process, however it ends.
 class ScreensaverHold {
  public:
   using Clock = std::chrono::steady_clock;
@@ -37,4 +38,7 @@ class ScreensaverHold {
 
  private:
   void hold(bool on);
+  // The system's own hold, on or off (ScreensaverHold.cpp in x11/, win32/); hold() has
+  // already made sure it changes.
+  void holdOnSystem(bool on);
 };

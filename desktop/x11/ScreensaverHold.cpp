@@ -9,22 +9,9 @@ ScreensaverHold::ScreensaverHold(DisplayHandle display) : display(display) {
   hasExtension = display && XScreenSaverQueryExtension(display, &event, &error);
 }
 
-ScreensaverHold::~ScreensaverHold() {
-  hold(false);
-}
-
-void ScreensaverHold::hold(bool on) {
-  if (on == held) {
-    return;
-  }
-  held = on;
+void ScreensaverHold::holdOnSystem(bool on) {
   if (hasExtension) {
     XScreenSaverSuspend(display, on ? True : False);
     XFlush(display);
-  }
-  if (on) {
-    bus.inhibit();
-  } else {
-    bus.uninhibit();
   }
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -32,12 +31,4 @@ StandardStreams StandardStreams::open() {
   // Nothing tells the player that standard error is gone: it is only kept off the X socket.
   fillIfClosed(STDERR_FILENO);
   return streams;
-}
-
-bool StandardStreams::print(const std::string& text) const {
-  if (outputClosed) {
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  return std::fflush(stdout) == 0 && written;
 }
