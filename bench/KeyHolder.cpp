@@ -14,7 +14,7 @@ bool contains(const std::vector<sf::Keyboard::Key>& keys, sf::Keyboard::Key key)
 
 }  // namespace
 
-KeyHolder::KeyHolder(_XDisplay* display, ScriptedKeys& scripted)
+KeyHolder::KeyHolder(DisplayHandle display, ScriptedKeys& scripted)
     : display(display), scripted(scripted) {
   int opcode = 0;
   int event = 0;

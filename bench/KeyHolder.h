@@ -3,9 +3,8 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <vector>
 
+#include "process/DisplayHandle.h"
 #include "session/ScriptedKeys.h"
-
-struct _XDisplay;
 
 // Holds keys on the X server itself (XTest), so that the game reads them live from the
 // keyboard state as in play, round trips included. libXtst is opened at run time because
@@ -14,7 +13,7 @@ struct _XDisplay;
 class KeyHolder {
  public:
   // With no display the keys are scripted.
-  KeyHolder(_XDisplay* display, ScriptedKeys& scripted);
+  KeyHolder(DisplayHandle display, ScriptedKeys& scripted);
   ~KeyHolder();
   KeyHolder(const KeyHolder&) = delete;
   KeyHolder& operator=(const KeyHolder&) = delete;
@@ -25,11 +24,11 @@ class KeyHolder {
   void hold(const std::vector<sf::Keyboard::Key>& keys);
 
  private:
-  using FakeKeyEvent = int (*)(_XDisplay*, unsigned int, int, unsigned long);
+  using FakeKeyEvent = int (*)(DisplayHandle, unsigned int, int, unsigned long);
 
   void send(sf::Keyboard::Key key, bool down);
 
-  _XDisplay* display;
+  DisplayHandle display;
   ScriptedKeys& scripted;
   FakeKeyEvent fakeKey = nullptr;
   std::vector<sf::Keyboard::Key> held;

@@ -17,7 +17,7 @@ class Screenshot {
 
   // The folder: $XDG_PICTURES_DIR/Ostrevanne as xdg-user-dirs sets it in
   // $XDG_CONFIG_HOME/user-dirs.dirs (~/.config by default), else ~/Pictures/Ostrevanne,
-  // by XdgPaths' rules; empty when neither names an absolute folder. A user-dirs.dirs
+  // by PlayerFolders' rules; empty when neither names an absolute folder. A user-dirs.dirs
   // that is there but cannot be used (PlayerFile's guards) counts as none, and `note` says
   // why.
   static std::string folder(std::string& note);

@@ -4,10 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "input/x11/KeyboardWatch.h"
+#include "input/LayoutWatch.h"
+#include "process/DisplayHandle.h"
 #include "shell/KeyState.h"
-
-struct _XDisplay;
 
 // Finds the keys the letters are on. SFML looks a letter key up by its Latin symbol, and a
 // layout without Latin letters (a single Cyrillic or Greek one) has no key with it: there a
@@ -20,7 +19,7 @@ class KeyboardLayout {
   static constexpr int kNoKey = 0;  // X keycodes start at 8
 
   // Looks the layout up when the game starts.
-  explicit KeyboardLayout(_XDisplay* display);
+  explicit KeyboardLayout(DisplayHandle display);
 
   // Which of `keys` are down now: each where SFML's isKeyPressed reads it, and letters at
   // their physical places where the layout has no key with them. Under X one look at the
@@ -34,8 +33,8 @@ class KeyboardLayout {
   // The X keycode a letter the layout lacks is read at; kNoKey for every other key.
   int placeOf(sf::Keyboard::Key key) const;
 
-  _XDisplay* display;
-  KeyboardWatch changes;    // the layout switched since it was read
+  DisplayHandle display;
+  LayoutWatch changes;      // the layout switched since it was read
   int physicalLetters[26];  // A to Z: an X keycode, or kNoKey where the layout has the letter
   // Every key's X keycode, the letter's place or its symbol's key; kNoKey where it has none.
   std::array<int, sf::Keyboard::KeyCount> codes{};

@@ -59,7 +59,7 @@ void LiveFrame::keep() {
     const sf::Vector2u size = window.getSize();
     hasKept = kept.create(size.x, size.y);
     if (hasKept) {
-      kept.update(window);
+      window.copyTo(kept);
       keptScale = size.x / World::kWidth;
     }
   } else {

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "base/ErrorText.h"
-#include "config/XdgPaths.h"
+#include "config/PlayerFolders.h"
 #include "live/KeyWords.h"
 #include "live/Options.h"
 #include "live/WindowKeys.h"
@@ -77,7 +77,7 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   pause.keys = pauseAction.keys;
   pause.padButtons = pauseAction.buttons;
   pause.pauseOnFocusLoss = settings.pauseOnFocusLoss;
-  pads.emplace(XdgPaths::padMappingsFile());
+  pads.emplace(PlayerFolders::padMappingsFile());
   pads->notice = [this](const std::string& line) { padChanged(line); };
   liveKeys.emplace(*window, *layout, bindings, *pads);
   if (script) {

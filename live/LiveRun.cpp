@@ -6,7 +6,7 @@
 #include "base/DataFolder.h"
 #include "base/ErrorText.h"
 #include "base/ExitStatus.h"
-#include "config/XdgPaths.h"
+#include "config/PlayerFolders.h"
 #include "live/LiveGame.h"
 #include "process/Signals.h"
 #include "session/DataDigest.h"
@@ -41,9 +41,9 @@ int LiveRun::run() {
     return badInput(options.error + " (see ostrevanne --help)");
   }
   if (options.help || options.version) {
-    if (!streams.print(options.help
-                           ? Options::usage(XdgPaths::settingsFile(), XdgPaths::stateFile())
-                           : "ostrevanne " OSTREVANNE_VERSION "\n")) {
+    if (!streams.print(
+            options.help ? Options::usage(PlayerFolders::settingsFile(), PlayerFolders::stateFile())
+                         : "ostrevanne " OSTREVANNE_VERSION "\n")) {
       std::cerr << "ostrevanne: cannot write to standard output\n";
       return ExitStatus::kCannotRun;
     }
@@ -111,12 +111,12 @@ int LiveRun::openFiles() {
 
 void LiveRun::readPlayersFiles() {
   // The player's settings: a line on standard error for each that cannot be used.
-  settings.load(XdgPaths::settingsFile());
+  settings.load(PlayerFolders::settingsFile());
   for (const std::string& problem : settings.problems) {
     say(problem);
   }
   // What the last run left: the window and the volume.
-  statePath = XdgPaths::stateFile();
+  statePath = PlayerFolders::stateFile();
   state.load(statePath);
   if (!state.problem.empty()) {
     say(state.problem);

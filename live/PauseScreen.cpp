@@ -40,7 +40,7 @@ void PauseScreen::show(LiveFrame& frame) {
 void PauseScreen::draw(LiveFrame& frame) {
   GameWindow& window = frame.window;
   // Drawn on the window itself, past GameWindow's world-image path, in window pixels.
-  sf::RenderWindow& screen = window;
+  sf::RenderTarget& screen = window.screen();
   const sf::Vector2u size = screen.getSize();
   screen.setView(
       sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
@@ -69,7 +69,7 @@ void PauseScreen::draw(LiveFrame& frame) {
     screen.draw(over);
   }
   frame.drawOverlay(screen, picture);
-  screen.display();
+  window.showScreen();
 }
 
 std::string PauseScreen::line(const PauseState& pause, bool padConnected, const PixelText& text) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-struct _XDisplay;
+#include "process/DisplayHandle.h"
 
 // A connection of our own to the X display, made before SFML is asked for anything:
 // SFML aborts the process when it cannot reach a display, so the programs check first.
@@ -31,5 +31,5 @@ class DisplayConnection {
   // cannot draw on; empty when they can. The one check both programs make.
   std::string problem() const;
 
-  _XDisplay* display;
+  DisplayHandle display;
 };

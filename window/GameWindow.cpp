@@ -53,33 +53,32 @@ bool GameWindow::create(bool full) {
   presenter.release();
   const sf::ContextSettings settings(0, 0, 0, 2, 0);
   if (full) {
-    sf::RenderWindow::create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen,
-                             settings);
+    window.create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen, settings);
   } else {
-    sf::RenderWindow::create(sf::VideoMode(windowedSize.x, windowedSize.y, windowBits()), kTitle,
-                             sf::Style::Default, settings);
+    window.create(sf::VideoMode(windowedSize.x, windowedSize.y, windowBits()), kTitle,
+                  sf::Style::Default, settings);
   }
   fullScreen = full;
-  if (!sf::RenderWindow::isOpen()) {
+  if (!window.isOpen()) {
     return false;
   }
   // Each new window starts with the desktop's auto-repeat on, which would make a key held
   // into many presses.
-  setKeyRepeatEnabled(false);
+  window.setKeyRepeatEnabled(false);
   // The world image's draws set their GL states once per target, not per context: in the
   // new window's context they would draw nothing (the clear alone shows) until something
   // else there set them, as the window's own draws do on the GL path.
   worldImage.resetGLStates();
-  focused = hasFocus();
+  focused = window.hasFocus();
   layOut();
-  watch.follow(getSystemHandle());
+  watch.follow(window.getSystemHandle());
   pictureDue = true;
   return true;
 }
 
 void GameWindow::toggleFullScreen() {
   if (!fullScreen) {
-    windowedSize = getSize();
+    windowedSize = window.getSize();
   }
   const sf::View view = worldImage.getView();
   // A new window in the same GL context group: the textures live on.
@@ -90,7 +89,7 @@ void GameWindow::toggleFullScreen() {
 }
 
 void GameWindow::layOut() {
-  const sf::Vector2u size = getSize();
+  const sf::Vector2u size = window.getSize();
   if (!fullScreen) {
     windowedSize = size;
   }
@@ -99,7 +98,7 @@ void GameWindow::layOut() {
   // same picture, every world position being a whole world pixel.
   direct = size.x == World::kWindowWidth && size.y == World::kWindowHeight && !presenter.wanted();
   if (direct && !wasDirect) {
-    sf::RenderWindow::setView(worldImage.getView());
+    window.setView(worldImage.getView());
   }
 }
 
@@ -109,8 +108,8 @@ bool GameWindow::pollEvent(sf::Event& event) {
   // game's own connection, so that between the old window and the new one no key is lost,
   // and what came to the old window before the hold is read, to the caller too: a press
   // among it may undo the toggle. An even count leaves the mode as it was.
-  while (!sf::RenderWindow::pollEvent(event)) {
-    const bool toggle = pendingToggles % 2 != 0 && sf::RenderWindow::isOpen();
+  while (!window.pollEvent(event)) {
+    const bool toggle = pendingToggles % 2 != 0 && window.isOpen();
     if (!grab) {
       if (!toggle) {
         pendingToggles = 0;
@@ -176,12 +175,12 @@ void GameWindow::drawBars(sf::Vector2u size, const sf::FloatRect& picture) {
       quads.append(sf::Vertex(corner, sf::Color::Black));
     }
   }
-  sf::RenderWindow::draw(quads, sf::RenderStates(sf::BlendNone));
+  window.draw(quads, sf::RenderStates(sf::BlendNone));
 }
 
 sf::RenderTarget& GameWindow::world() {
   if (direct) {
-    return *this;
+    return window;
   }
   return worldImage;
 }
@@ -193,7 +192,7 @@ void GameWindow::clear(const sf::Color& colour) {
 void GameWindow::setView(const sf::View& view) {
   worldImage.setView(view);
   if (direct) {
-    sf::RenderWindow::setView(view);
+    window.setView(view);
   }
 }
 
@@ -237,13 +236,14 @@ void GameWindow::display() {
     presenter.release();
   } else {
     worldImage.display();
-    const sf::Vector2u size = getSize();
+    const sf::Vector2u size = window.getSize();
     const Picture picture = fit(size);
-    if (presenter.present(worldImage, getSystemHandle(), size, picture.scale, picture.origin)) {
+    if (presenter.present(worldImage, window.getSystemHandle(), size, picture.scale,
+                          picture.origin)) {
       pace();
       return;
     }
-    sf::RenderWindow::setView(
+    window.setView(
         sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
     // The picture and the bars around it cover every window pixel once, unblended: the
     // software renderer pays for each pixel written, and a full-window clear beneath the
@@ -251,9 +251,9 @@ void GameWindow::display() {
     sf::Sprite image(worldImage.getTexture());
     image.setScale(picture.scale, picture.scale);
     image.setPosition(picture.origin);
-    sf::RenderWindow::draw(image, sf::RenderStates(sf::BlendNone));
+    window.draw(image, sf::RenderStates(sf::BlendNone));
     drawBars(size, image.getGlobalBounds());
   }
-  sf::RenderWindow::display();
+  window.display();
   pace();
 }

@@ -6,16 +6,16 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <string>
 
+#include "process/DisplayHandle.h"
 #include "shell/FrameTarget.h"
 #include "shell/World.h"
 #include "window/FramePacer.h"
 #include "window/KeyRepeats.h"
-#include "window/x11/KeyboardGrab.h"
-#include "window/x11/XPresenter.h"
-#include "window/x11/XWindowWatch.h"
-
-struct _XDisplay;
+#include "window/KeyboardGrab.h"
+#include "window/Presenter.h"
+#include "window/WindowWatch.h"
 
 // The live side of the frame target: the game's window.
 //
@@ -24,7 +24,7 @@ struct _XDisplay;
 // size into a 256x240 texture, which display() then shows once, unblended, at the largest
 // whole scale that fits, centred on black: every world pixel a square of k x k.
 //
-// On a software renderer, display() shows that texture through X instead (XPresenter),
+// On a software renderer, display() shows that texture through X instead (Presenter),
 // pixel for pixel the same picture at a fraction of the cost, and the 512x480 window goes
 // that way too: every world position is a whole world pixel, so the world drawn at its own
 // size and doubled is the picture drawn straight in.
@@ -41,7 +41,11 @@ struct _XDisplay;
 // For a game at rest (paused), rest() waits on the X connection until something comes,
 // and pictureDue says when the picture must be drawn again: the window made, resized,
 // exposed or back in view, or its focus changed.
-class GameWindow : public FrameTarget, public sf::RenderWindow {
+//
+// It holds SFML's window and shows only what its callers need: the frame target's calls,
+// the window's size and title, and for the pause picture the window itself in window
+// pixels (screen(), showScreen()).
+class GameWindow : public FrameTarget {
  public:
   // Where the world's picture goes in a window of `size`: its top-left corner and scale.
   struct Picture {
@@ -54,11 +58,11 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   // no window opened.
   bool open(sf::Vector2u windowedSize, bool fullScreen);
 
-  bool isOpen() const override { return sf::RenderWindow::isOpen(); }
+  bool isOpen() const override { return window.isOpen(); }
   bool pollEvent(sf::Event& event) override;
   void close() override {
     presenter.release();
-    sf::RenderWindow::close();
+    window.close();
   }
   void clear(const sf::Color& colour) override;
   sf::RenderTarget& world() override;
@@ -67,6 +71,17 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   // Ends a pass that drew nothing, since nobody could see it: waits for its deadline and
   // shows nothing, even if the window has come back into view meanwhile.
   void displayUnseen();
+
+  // The window's size in window pixels (none when closed).
+  sf::Vector2u getSize() const { return window.getSize(); }
+  void setTitle(const std::string& title) { window.setTitle(title); }
+  // The window itself, past the world's path, to draw a picture in window pixels on (the
+  // pause's); showScreen() presents it, without waiting for a deadline.
+  sf::RenderTarget& screen() { return window; }
+  void showScreen() { window.display(); }
+  // What the window's back buffer holds, into `texture` of the window's size: a frame drawn
+  // straight in, before it is presented.
+  void copyTo(sf::Texture& texture) const { texture.update(window); }
 
   void toggleFullScreen();
   // Full screen, or back, once the events read so far are all read; asked twice, nothing.
@@ -102,7 +117,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
 
   // The programs' own X connection, which holds the keyboard while the window is made
   // again (KeyboardGrab); none: presses in that moment are lost.
-  _XDisplay* keyboard = nullptr;
+  DisplayHandle keyboard = nullptr;
 
   bool focused = false;
   bool fullScreen = false;
@@ -110,20 +125,24 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   bool pictureDue = true;     // what the window shows is gone or stale (for a game at rest)
 
  private:
+  // The hints go on SFML's window itself: the icon, the pointer, the handle.
+  friend class WindowHints;
+
   bool create(bool fullScreen);
   void take(const sf::Event& event);
   void layOut();
   void drawBars(sf::Vector2u size, const sf::FloatRect& picture);
 
+  sf::RenderWindow window;
   unsigned pendingToggles = 0;       // asked for and not yet done
   std::optional<KeyboardGrab> grab;  // held from the last events of the old window to the new
   bool direct = true;                // the world goes straight into the window
   sf::RenderTexture worldImage;      // the world at its own size, when not direct
   FramePacer pacer;
-  XPresenter presenter;  // on a software renderer, shows the world through X when not direct
+  Presenter presenter;   // on a software renderer, shows the world through X when not direct
   bool paceNext = true;  // the next display() waits for the pass's deadline
   bool resting = false;  // at rest (rest() since the last display())
   KeyRepeats keyRepeats;
-  XWindowWatch watch;
+  WindowWatch watch;
   void pace();
 };

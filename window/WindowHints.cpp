@@ -4,17 +4,18 @@
 
 // Every system's: the hints once a window (F11's new one too) or its mode is new. Only the
 // compositor's bypass is X's (setBypass, a no-op elsewhere).
-void WindowHints::applyTo(GameWindow& window) {
+void WindowHints::applyTo(GameWindow& game) {
+  sf::RenderWindow& window = game.window;
   if (!window.isOpen()) {
     return;
   }
   const sf::WindowHandle handle = window.getSystemHandle();
-  if (handle == hinted && window.fullScreen == hintedFullScreen) {
+  if (handle == hinted && game.fullScreen == hintedFullScreen) {
     return;
   }
   hinted = handle;
-  hintedFullScreen = window.fullScreen;
+  hintedFullScreen = game.fullScreen;
   icon.setOn(window);
-  window.setMouseCursorVisible(!window.fullScreen);
-  setBypass(display, handle, window.fullScreen);
+  window.setMouseCursorVisible(!game.fullScreen);
+  setBypass(display, handle, game.fullScreen);
 }

@@ -2,9 +2,9 @@
 
 #include <SFML/Window/WindowHandle.hpp>
 
+#include "process/DisplayHandle.h"
 #include "window/WindowIcon.h"
 
-struct _XDisplay;
 class GameWindow;
 
 // What the game's window says to the desktop besides its picture: the game's icon, no
@@ -13,15 +13,15 @@ class GameWindow;
 // untouched. F11 makes a new window, so each window gets its hints when it appears.
 class WindowHints {
  public:
-  explicit WindowHints(_XDisplay* display) : display(display) {}
+  explicit WindowHints(DisplayHandle display) : display(display) {}
 
   // Sets the hints on a window this has not yet seen in its present mode; cheap otherwise.
   void applyTo(GameWindow& window);
 
   // Sets (1) or removes the bypass property of an X window.
-  static void setBypass(_XDisplay* display, sf::WindowHandle window, bool on);
+  static void setBypass(DisplayHandle display, sf::WindowHandle window, bool on);
 
-  _XDisplay* display;  // any connection to the window's display will do
+  DisplayHandle display;  // any connection to the window's display will do
   WindowIcon icon;
   sf::WindowHandle hinted = 0;
   bool hintedFullScreen = false;

@@ -7,7 +7,7 @@
 // key that carries the letter (A where AZERTY has it) and every other layout on the key at
 // the letter's place on a US keyboard: what the X side finds with its key names. So every
 // key is SFML's here.
-KeyboardLayout::KeyboardLayout(_XDisplay* display) : display(display), changes(display) {
+KeyboardLayout::KeyboardLayout(DisplayHandle display) : display(display), changes(display) {
   lookUp();
 }
 

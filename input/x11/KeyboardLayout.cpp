@@ -101,7 +101,7 @@ KeySym symbolOf(sf::Keyboard::Key key) {
 
 }  // namespace
 
-KeyboardLayout::KeyboardLayout(_XDisplay* display) : display(display), changes(display) {
+KeyboardLayout::KeyboardLayout(DisplayHandle display) : display(display), changes(display) {
   lookUp();
 }
 

@@ -157,7 +157,7 @@ TEST_F(ScreenshotFolder, EachPressNotYetTakenIsOneFile) {
             3);
 }
 
-// The folder by XdgPaths' rules, whatever stands where user-dirs.dirs should be.
+// The folder by PlayerFolders' rules, whatever stands where user-dirs.dirs should be.
 TEST(Screenshot, TheFolderByTheXdgRules) {
   const ScratchDir scratch;
   const std::string home = (scratch.path / "home").string();

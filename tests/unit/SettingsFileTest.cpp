@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ReplayRun.h"
+#include "config/PlayerFolders.h"
 #include "config/SettingsFile.h"
-#include "config/XdgPaths.h"
 #include "input/KeyBindings.h"
 
 namespace {
@@ -588,7 +588,7 @@ TEST(SettingsFile, NoiseUnderTheLimitIsReportedLineByLineUpToABound) {
   }
 }
 
-TEST(XdgPaths, TheBaseFolders) {
+TEST(PlayerFolders, TheBaseFolders) {
   struct Case {
     const char* name;
     const char* home;
@@ -627,8 +627,8 @@ TEST(XdgPaths, TheBaseFolders) {
     put("HOME", c.home);
     put("XDG_CONFIG_HOME", c.config);
     put("XDG_STATE_HOME", c.state);
-    EXPECT_EQ(XdgPaths::settingsFile(), c.settingsFile);
-    EXPECT_EQ(XdgPaths::stateFile(), c.stateFile);
+    EXPECT_EQ(PlayerFolders::settingsFile(), c.settingsFile);
+    EXPECT_EQ(PlayerFolders::stateFile(), c.stateFile);
   }
   for (const auto& [name, value] : before) {
     put(name, value.c_str());

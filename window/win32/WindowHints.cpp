@@ -2,4 +2,4 @@
 
 // Windows has no compositor to bypass: a full-screen window of the desktop's size has the
 // screen to itself.
-void WindowHints::setBypass(_XDisplay*, sf::WindowHandle, bool) {}
+void WindowHints::setBypass(DisplayHandle, sf::WindowHandle, bool) {}

@@ -1,9 +1,9 @@
-#include "window/x11/KeyboardGrab.h"
+#include "window/KeyboardGrab.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-KeyboardGrab::KeyboardGrab(_XDisplay* display) : display(display) {
+KeyboardGrab::KeyboardGrab(DisplayHandle display) : display(display) {
   if (!display) {
     return;
   }

@@ -3,7 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-void WindowHints::setBypass(_XDisplay* display, sf::WindowHandle window, bool on) {
+void WindowHints::setBypass(DisplayHandle display, sf::WindowHandle window, bool on) {
   if (!display) {
     return;
   }

@@ -1,4 +1,4 @@
-#include "window/x11/XPresenter.h"
+#include "window/Presenter.h"
 
 #include <X11/Xlib.h>
 
@@ -12,22 +12,25 @@
 
 namespace {
 
-XPresenter::Choice chosen() {
+Presenter::Choice chosen() {
   const char* value = std::getenv("OSTREVANNE_PRESENT");
   if (value && std::strcmp(value, "gl") == 0) {
-    return XPresenter::Choice::Gl;
+    return Presenter::Choice::Gl;
   }
   if (value && std::strcmp(value, "x") == 0) {
-    return XPresenter::Choice::X;
+    return Presenter::Choice::X;
   }
-  return XPresenter::Choice::Auto;
+  return Presenter::Choice::Auto;
 }
 
 }  // namespace
 
-XPresenter::XPresenter() : choice(chosen()), picture(std::make_unique<XWindowPicture>()) {}
+// Under X the window's resources are an XWindowPicture.
+struct Presenter::Surface : XWindowPicture {};
 
-XPresenter::~XPresenter() {
+Presenter::Presenter() : choice(chosen()), picture(std::make_unique<Surface>()) {}
+
+Presenter::~Presenter() {
   release();
   picture.reset();
   if (display) {
@@ -35,17 +38,17 @@ XPresenter::~XPresenter() {
   }
 }
 
-void XPresenter::release() {
+void Presenter::release() {
   picture->release();
   window = 0;
   refused = false;
 }
 
-void XPresenter::putWhole() {
+void Presenter::putWhole() {
   picture->putWhole();
 }
 
-bool XPresenter::wanted() {
+bool Presenter::wanted() {
   if (choice != Choice::Auto) {
     return choice == Choice::X;
   }
@@ -57,7 +60,7 @@ bool XPresenter::wanted() {
   return software;
 }
 
-const char* XPresenter::way() const {
+const char* Presenter::way() const {
   switch (picture->way) {
     case XWindowPicture::Way::Shm:
       return "x-shm";
@@ -71,8 +74,8 @@ const char* XPresenter::way() const {
   return "gl";
 }
 
-bool XPresenter::present(sf::RenderTexture& world, unsigned long onto, sf::Vector2u now, float at,
-                         sf::Vector2f origin) {
+bool Presenter::present(sf::RenderTexture& world, unsigned long onto, sf::Vector2u now, float at,
+                        sf::Vector2f origin) {
   if (choice == Choice::Gl || at < 1.0f || !world.setActive(true)) {
     release();
     return false;

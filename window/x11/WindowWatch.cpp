@@ -1,4 +1,4 @@
-#include "window/x11/XWindowWatch.h"
+#include "window/WindowWatch.h"
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -38,14 +38,14 @@ Bool lookFor(Display*, XEvent* event, XPointer at) {
 
 }  // namespace
 
-XWindowWatch::~XWindowWatch() {
+WindowWatch::~WindowWatch() {
   if (display) {
     XCloseDisplay(display);
     watching = nullptr;
   }
 }
 
-void XWindowWatch::follow(unsigned long onto) {
+void WindowWatch::follow(unsigned long onto) {
   if (!connectionTried) {
     connectionTried = true;
     display = XOpenDisplay(nullptr);
@@ -63,7 +63,7 @@ void XWindowWatch::follow(unsigned long onto) {
   }
 }
 
-void XWindowWatch::read() {
+void WindowWatch::read() {
   if (!display) {
     return;
   }
@@ -92,7 +92,7 @@ void XWindowWatch::read() {
   }
 }
 
-void XWindowWatch::wait(int timeoutMs) {
+void WindowWatch::wait(int timeoutMs) {
   Display* shared = glXGetCurrentDisplay();
   pollfd ends[2] = {};
   nfds_t count = 0;

@@ -1,4 +1,4 @@
-#include "desktop/dbus/SessionBusInhibit.h"
+#include "desktop/SessionInhibit.h"
 
 #include <dbus/dbus.h>
 #include <pthread.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 
-struct SessionBusInhibit::Line {
+struct SessionInhibit::Line {
   std::mutex lock;
   std::condition_variable changed;
   bool wanted = false;  // the game's wish: the hold on
@@ -108,14 +108,14 @@ class Bus {
       return nullptr;
     }
     DBusPendingCall* pending = nullptr;
-    const bool sent = dbus_connection_send_with_reply(connection, message, &pending,
-                                                      SessionBusInhibit::kTimeoutMs);
+    const bool sent =
+        dbus_connection_send_with_reply(connection, message, &pending, SessionInhibit::kTimeoutMs);
     dbus_message_unref(message);
     if (!sent || !pending) {
       return nullptr;
     }
     const Clock::time_point deadline =
-        Clock::now() + std::chrono::milliseconds(SessionBusInhibit::kTimeoutMs);
+        Clock::now() + std::chrono::milliseconds(SessionInhibit::kTimeoutMs);
     while (!dbus_pending_call_get_completed(pending)) {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -142,7 +142,7 @@ class Bus {
 };
 
 // The bus's thread: follows the game's wish until the game ends, or the bus fails.
-void serve(const std::shared_ptr<SessionBusInhibit::Line>& line, const std::string& where) {
+void serve(const std::shared_ptr<SessionInhibit::Line>& line, const std::string& where) {
   {
     Bus bus;
     if (bus.connect(where)) {
@@ -176,7 +176,7 @@ void serve(const std::shared_ptr<SessionBusInhibit::Line>& line, const std::stri
 
 }  // namespace
 
-std::string SessionBusInhibit::address() {
+std::string SessionInhibit::address() {
   const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (named && *named) {
     return named;
@@ -194,7 +194,7 @@ std::string SessionBusInhibit::address() {
   return "";
 }
 
-SessionBusInhibit::SessionBusInhibit() {
+SessionInhibit::SessionInhibit() {
   const std::string where = address();
   if (where.empty()) {
     return;
@@ -210,7 +210,7 @@ SessionBusInhibit::SessionBusInhibit() {
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-SessionBusInhibit::~SessionBusInhibit() {
+SessionInhibit::~SessionInhibit() {
   if (!worker.joinable()) {
     return;
   }
@@ -228,7 +228,7 @@ SessionBusInhibit::~SessionBusInhibit() {
   }
 }
 
-void SessionBusInhibit::want(bool held) {
+void SessionInhibit::want(bool held) {
   if (!line) {
     return;
   }

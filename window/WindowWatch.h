@@ -2,18 +2,18 @@
 
 #include <SFML/Window/WindowHandle.hpp>
 
-struct _XDisplay;
+#include "process/DisplayHandle.h"
 
 // What the desktop does to the game's window that SFML does not say: whether it can be
 // seen at all (mapped, and not wholly covered: X's visibility events) and when it was
 // exposed, on a connection of its own, so SFML's events stay SFML's. It also waits, for a
 // game at rest, until an event comes for the window on either connection.
-class XWindowWatch {
+class WindowWatch {
  public:
-  XWindowWatch() = default;
-  ~XWindowWatch();
-  XWindowWatch(const XWindowWatch&) = delete;
-  XWindowWatch& operator=(const XWindowWatch&) = delete;
+  WindowWatch() = default;
+  ~WindowWatch();
+  WindowWatch(const WindowWatch&) = delete;
+  WindowWatch& operator=(const WindowWatch&) = delete;
 
   // Watches `window` from now on (F11 makes the window anew); it counts as in view until
   // X says otherwise.
@@ -29,7 +29,7 @@ class XWindowWatch {
   bool exposed = false;  // an expose, or back in view, since the caller last cleared it
 
  private:
-  _XDisplay* display = nullptr;
+  DisplayHandle display = nullptr;
   bool connectionTried = false;
   unsigned long window = 0;
 };

@@ -13,16 +13,16 @@
 // (the greeting, each call) is given up after kTimeoutMs, and with it the bus for the rest
 // of the run. At the end the release is waited for at most kTimeoutMs, and a bus that has
 // not answered by then is left: the bus drops the hold of a client that is gone.
-class SessionBusInhibit {
+class SessionInhibit {
  public:
   static constexpr int kTimeoutMs = 250;
 
   // Starts the bus's thread when the session names a bus (DBUS_SESSION_BUS_ADDRESS, else
   // the usual socket in XDG_RUNTIME_DIR); never starts a bus.
-  SessionBusInhibit();
-  ~SessionBusInhibit();
-  SessionBusInhibit(const SessionBusInhibit&) = delete;
-  SessionBusInhibit& operator=(const SessionBusInhibit&) = delete;
+  SessionInhibit();
+  ~SessionInhibit();
+  SessionInhibit(const SessionInhibit&) = delete;
+  SessionInhibit& operator=(const SessionInhibit&) = delete;
 
   // The bus's address from the environment; empty for none.
   static std::string address();

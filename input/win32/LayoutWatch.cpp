@@ -1,9 +1,9 @@
-#include "input/x11/KeyboardWatch.h"
+#include "input/LayoutWatch.h"
 
 // Windows names the letter keys by their place whatever the layout (KeyboardLayout's
 // Windows side): a change of layout needs no look-up.
-KeyboardWatch::KeyboardWatch(_XDisplay* display) : display(display) {}
+LayoutWatch::LayoutWatch(DisplayHandle display) : display(display) {}
 
-bool KeyboardWatch::changed() {
+bool LayoutWatch::changed() {
   return false;
 }

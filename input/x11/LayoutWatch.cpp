@@ -1,9 +1,9 @@
-#include "input/x11/KeyboardWatch.h"
+#include "input/LayoutWatch.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-KeyboardWatch::KeyboardWatch(_XDisplay* display) : display(display) {
+LayoutWatch::LayoutWatch(DisplayHandle display) : display(display) {
   if (!display) {
     return;
   }
@@ -19,7 +19,7 @@ KeyboardWatch::KeyboardWatch(_XDisplay* display) : display(display) {
   }
 }
 
-bool KeyboardWatch::changed() {
+bool LayoutWatch::changed() {
   if (!display) {
     return false;
   }

@@ -7,7 +7,7 @@
 // empty or relative one is ignored, and the base is then the usual folder under HOME. HOME
 // too counts only when absolute (no other source of it is asked). Without either there is
 // no file.
-struct XdgPaths {
+struct PlayerFolders {
   // $XDG_CONFIG_HOME/ostrevanne/settings.ini, or ~/.config/ostrevanne/settings.ini.
   static std::string settingsFile();
   // The player's pad mappings for SDL, beside settings.ini: gamecontrollerdb.txt.

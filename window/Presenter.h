@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-struct _XDisplay;
-class XWindowPicture;
+#include "process/DisplayHandle.h"
 
 // Shows the world's 256x240 picture in the game's window through X instead of OpenGL, where
 // that is cheaper: on a software renderer (Mesa's llvmpipe or softpipe) every pixel OpenGL
@@ -24,14 +23,14 @@ class XWindowPicture;
 //
 // It draws on a connection of its own, opened on first use; the shared segment is attached
 // on it too, since the server takes a segment from the connection that puts with it.
-class XPresenter {
+class Presenter {
  public:
   enum class Choice { Auto, Gl, X };
 
-  XPresenter();
-  ~XPresenter();
-  XPresenter(const XPresenter&) = delete;
-  XPresenter& operator=(const XPresenter&) = delete;
+  Presenter();
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
 
   // Shows `world` (drawn, and its display() called) in `window` of `size` at whole `scale`
   // with its top-left corner at `left`,`top`; false when OpenGL should draw this pass.
@@ -54,9 +53,11 @@ class XPresenter {
   Choice choice;
   bool software = false;  // the renderer, known after the first present()
   bool rendererKnown = false;
-  _XDisplay* display = nullptr;
+  DisplayHandle display = nullptr;
   bool connectionTried = false;
-  std::unique_ptr<XWindowPicture> picture;
+  // The system's resources that show the picture in one window (under X an XWindowPicture).
+  struct Surface;
+  std::unique_ptr<Surface> picture;
   // The window and size last tried, and whether they could not be shown through X: not
   // tried again until either changes.
   sf::WindowHandle window{};

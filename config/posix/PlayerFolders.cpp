@@ -1,4 +1,4 @@
-#include "config/XdgPaths.h"
+#include "config/PlayerFolders.h"
 
 #include <cstdlib>
 
@@ -26,33 +26,33 @@ std::string in(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-std::string XdgPaths::settingsFile() {
+std::string PlayerFolders::settingsFile() {
   return inBase("XDG_CONFIG_HOME", ".config", "settings.ini");
 }
 
-std::string XdgPaths::padMappingsFile() {
+std::string PlayerFolders::padMappingsFile() {
   return inBase("XDG_CONFIG_HOME", ".config", "gamecontrollerdb.txt");
 }
 
-std::string XdgPaths::stateFile() {
+std::string PlayerFolders::stateFile() {
   return inBase("XDG_STATE_HOME", ".local/state", "state.ini");
 }
 
-std::string XdgPaths::userDirsFile() {
+std::string PlayerFolders::userDirsFile() {
   return in(base("XDG_CONFIG_HOME", ".config"), "user-dirs.dirs");
 }
 
-std::string XdgPaths::home() {
+std::string PlayerFolders::home() {
   return absoluteFolder(std::getenv("HOME"));
 }
 
-std::string XdgPaths::base(const char* variable, const char* underHome) {
+std::string PlayerFolders::base(const char* variable, const char* underHome) {
   if (std::string named = absoluteFolder(std::getenv(variable)); !named.empty()) {
     return named;
   }
   return in(home(), underHome);
 }
 
-std::string XdgPaths::inBase(const char* variable, const char* underHome, const char* file) {
+std::string PlayerFolders::inBase(const char* variable, const char* underHome, const char* file) {
   return in(base(variable, underHome), std::string("ostrevanne/") + file);
 }

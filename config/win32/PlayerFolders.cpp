@@ -1,4 +1,4 @@
-#include "config/XdgPaths.h"
+#include "config/PlayerFolders.h"
 
 #include <cstdlib>
 
@@ -24,14 +24,14 @@ std::string inFolder(const char* variable, const char* file) {
 
 }  // namespace
 
-std::string XdgPaths::settingsFile() {
+std::string PlayerFolders::settingsFile() {
   return inFolder("APPDATA", "settings.ini");
 }
 
-std::string XdgPaths::padMappingsFile() {
+std::string PlayerFolders::padMappingsFile() {
   return inFolder("APPDATA", "gamecontrollerdb.txt");
 }
 
-std::string XdgPaths::stateFile() {
+std::string PlayerFolders::stateFile() {
   return inFolder("LOCALAPPDATA", "state.ini");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-struct _XDisplay;
+#include "process/DisplayHandle.h"
 
 // Holds the keyboard on the programs' own X connection for as long as it lives: made while
 // the game's window is made again, when for a moment no window of the game's could take a
@@ -9,7 +9,7 @@ struct _XDisplay;
 // another program holds the keyboard, it holds nothing and counts none.
 class KeyboardGrab {
  public:
-  explicit KeyboardGrab(_XDisplay* display);
+  explicit KeyboardGrab(DisplayHandle display);
   ~KeyboardGrab();
   KeyboardGrab(const KeyboardGrab&) = delete;
   KeyboardGrab& operator=(const KeyboardGrab&) = delete;
@@ -17,6 +17,6 @@ class KeyboardGrab {
   // Lets the keyboard go and returns the full-screen presses that came while it was held.
   unsigned release();
 
-  _XDisplay* display;
+  DisplayHandle display;
   bool held = false;
 };

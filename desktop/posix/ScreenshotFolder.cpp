@@ -1,7 +1,7 @@
 #include <sstream>
 
 #include "config/PlayerFile.h"
-#include "config/XdgPaths.h"
+#include "config/PlayerFolders.h"
 #include "desktop/Screenshot.h"
 
 // Where the screenshots go on a freedesktop system: the XDG pictures folder.
@@ -38,9 +38,9 @@ std::string Screenshot::picturesIn(const std::string& userDirs, const std::strin
 }
 
 std::string Screenshot::folder(std::string& note) {
-  const std::string home = XdgPaths::home();
+  const std::string home = PlayerFolders::home();
   std::string pictures;
-  if (const std::string userDirs = XdgPaths::userDirsFile(); !userDirs.empty()) {
+  if (const std::string userDirs = PlayerFolders::userDirsFile(); !userDirs.empty()) {
     PlayerFile file;
     if (file.read(userDirs)) {
       pictures = picturesIn(file.text, home);
