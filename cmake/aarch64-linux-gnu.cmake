@@ -10,7 +10,7 @@ set(CMAKE_CXX_COMPILER ${_triple}-g++)
 if(NOT OSTREVANNE_ARM64_SYSROOT)
   set(OSTREVANNE_ARM64_SYSROOT "$ENV{OSTREVANNE_ARM64_SYSROOT}")
 endif()
-if(NOT IS_DIRECTORY "${OSTREVANNE_ARM64_SYSROOT}/usr/lib/${_triple}")
+if(NOT OSTREVANNE_ARM64_SYSROOT OR NOT IS_DIRECTORY "${OSTREVANNE_ARM64_SYSROOT}/usr/lib/${_triple}")
   message(FATAL_ERROR "OSTREVANNE_ARM64_SYSROOT must name the arm64 root "
     "(scripts/arm64-sysroot prints it), not '${OSTREVANNE_ARM64_SYSROOT}'")
 endif()
