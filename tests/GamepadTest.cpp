@@ -80,6 +80,16 @@ class VirtualPad {
   ~VirtualPad() { unplug(); }
 
   void button(int b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0); }
+  // A virtual pad is read only when SDL updates its pads; a real one's events wait in the
+  // kernel for that. This takes each change into SDL at once, as a real pad's would be.
+  void now(int b, bool down) {
+    button(b, down);
+    SDL_JoystickUpdate();
+  }
+  void hatNow(Uint8 value) {
+    hat(value);
+    SDL_JoystickUpdate();
+  }
   void axis(int a, Sint16 value) { SDL_JoystickSetVirtualAxis(joystick, a, value); }
   void hat(Uint8 value) { SDL_JoystickSetVirtualHat(joystick, 0, value); }
   void release() {
@@ -216,8 +226,8 @@ TEST(LivePads, PlugAndUnplugWhilePlaying) {
   EXPECT_EQ(p.lines, (std::vector<std::string>{"pad connected: One", "pad connected: Two"}));
   // The first to come plays; the pressed buttons are those just pressed, once.
   EXPECT_EQ(p.keys(), keysIn({K::S}));
-  // Cross is both its number and its name: either may be bound.
-  EXPECT_EQ(p.pads.pressed, (std::vector<int>{0, G::kSouth}));
+  // A pad SDL knows goes by its names alone: Cross is south, not 0 as well.
+  EXPECT_EQ(p.pads.pressed, (std::vector<int>{G::kSouth}));
   EXPECT_TRUE(p.pads.touched);
   p.pads.poll();
   EXPECT_TRUE(p.pads.pressed.empty()) << "held, not pressed again";
@@ -232,6 +242,115 @@ TEST(LivePads, PlugAndUnplugWhilePlaying) {
   EXPECT_EQ(p.lines.back(), "pad gone: Two");
   EXPECT_FALSE(p.pads.first().connected);
   EXPECT_EQ(p.keys(), KeyState()) << "nothing held once every pad is gone";
+}
+
+// A press between two reads counts as held for the next pass, and as a press, on either
+// kind of pad; one held over a read is pressed once.
+TEST(LivePads, APressBetweenTwoReadsIsHeldForTheNext) {
+  setenv("SDL_GAMECONTROLLERCONFIG", mappingLine("Tapped Pad").c_str(), 1);
+  struct Case {
+    const char* name;
+    bool known;
+    bool heldFirst;                // Cross held at the first read
+    void (*between)(VirtualPad&);  // after it
+    std::vector<K::Key> keys;      // the next read's
+    std::vector<int> pressed;
+    std::vector<K::Key> after;  // the read after that
+  };
+  const Case cases[] = {
+      {"nothing", true, false, [](VirtualPad&) {}, {}, {}, {}},
+      {"Cross tapped",
+       true,
+       false,
+       [](VirtualPad& v) {
+         v.now(0, true);
+         v.now(0, false);
+       },
+       {K::S},
+       {G::kSouth},
+       {}},
+      {"Cross held over the read",
+       true,
+       false,
+       [](VirtualPad& v) { v.now(0, true); },
+       {K::S},
+       {G::kSouth},
+       {K::S}},
+      {"Cross held, let go and tapped again",
+       true,
+       true,
+       [](VirtualPad& v) {
+         v.now(0, false);
+         v.now(0, true);
+         v.now(0, false);
+       },
+       {K::S},
+       {G::kSouth},
+       {}},
+      {"a numbered button tapped, on a pad SDL does not know",
+       false,
+       false,
+       [](VirtualPad& v) {
+         v.now(5, true);
+         v.now(5, false);
+       },
+       {K::A},
+       {5},
+       {}},
+      {"the hat tapped left, on a pad SDL does not know",
+       false,
+       false,
+       [](VirtualPad& v) {
+         v.hatNow(SDL_HAT_LEFT);
+         v.hatNow(SDL_HAT_CENTERED);
+       },
+       {K::Left},
+       {G::kDpadLeft},
+       {}},
+  };
+  G::ButtonKeys bound = G::standardButtons();
+  bound[5] = K::A;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pads p;
+    VirtualPad pad(c.known ? "Tapped Pad" : "Tapped Stick",
+                   c.known ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN);
+    pad.now(0, c.heldFirst);
+    p.pads.poll();
+    ASSERT_EQ(p.pads.first().known, c.known);
+    c.between(pad);
+    p.pads.poll();
+    EXPECT_EQ(Gamepad::keys(p.pads.first(), bound), keysIn(c.keys));
+    EXPECT_EQ(p.pads.pressed, c.pressed);
+    p.pads.poll();
+    EXPECT_EQ(Gamepad::keys(p.pads.first(), bound), keysIn(c.after));
+    EXPECT_TRUE(p.pads.pressed.empty());
+  }
+}
+
+// Numbers are for a pad SDL does not know: on one it knows, a number bound beside the
+// names (thrust = 0, where 0 is south) does not make south thrust too.
+TEST(LivePads, NumbersActOnlyOnAPadSDLDoesNotKnow) {
+  setenv("SDL_GAMECONTROLLERCONFIG", mappingLine("Known Pad").c_str(), 1);
+  G::ButtonKeys bound = G::standardButtons();
+  bound[0] = K::A;
+  struct Case {
+    const char* name;
+    SDL_JoystickType type;
+    std::vector<K::Key> keys;  // with its button 0 held
+  };
+  const Case cases[] = {
+      {"Known Pad", SDL_JOYSTICK_TYPE_GAMECONTROLLER, {K::S}},
+      {"Unknown Pad", SDL_JOYSTICK_TYPE_UNKNOWN, {K::A}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pads p;
+    VirtualPad pad(c.name, c.type);
+    pad.button(0, true);
+    p.pads.poll();
+    EXPECT_EQ(Gamepad::keys(p.pads.first(), bound), keysIn(c.keys));
+  }
 }
 
 }  // namespace
