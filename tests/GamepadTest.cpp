@@ -5,7 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -48,12 +55,12 @@ SDL_VirtualJoystickDesc padOf(const char* name, SDL_JoystickType type) {
 
 // The GUID SDL gives a virtual pad of `name`, for a mapping line: found with SDL's
 // joystick subsystem alone, before the pads' own start reads SDL_GAMECONTROLLERCONFIG.
-std::string guidOf(const char* name) {
+std::string guidOf(const char* name, SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
   // Off the session bus, as LivePads keeps SDL (the tests have none to offer).
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
   unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  SDL_VirtualJoystickDesc desc = padOf(name, SDL_JOYSTICK_TYPE_GAMECONTROLLER);
+  SDL_VirtualJoystickDesc desc = padOf(name, type);
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   char guid[64] = "";
   SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
@@ -62,8 +69,9 @@ std::string guidOf(const char* name) {
   return guid;
 }
 
-std::string mappingLine(const char* name) {
-  return guidOf(name) + "," + name + "," + kPlayStationMapping;
+std::string mappingLine(const char* name,
+                        SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER) {
+  return guidOf(name, type) + "," + name + "," + kPlayStationMapping;
 }
 
 // A virtual pad plugged in while the pads run, and its buttons as a test presses them.
@@ -209,6 +217,99 @@ TEST(LivePads, MappingsFromTheConfigFolder) {
   p.pads.poll();
   EXPECT_EQ(p.lines, std::vector<std::string>{"pad connected: Filed Pad"});
   EXPECT_EQ(p.keys(), keysIn({K::A}));
+}
+
+// Both files of mappings, the player's and the one SDL_GAMECONTROLLERCONFIG_FILE names, are
+// read as SDL's own file reader reads one: this system's lines alone; a pad takes its own
+// when it is plugged in, with or without the name's CRC in its GUID.
+TEST(LivePads, EachPadTakesItsLinesOfEitherFile) {
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  // Of no type, which SDL would give a mapping of its own.
+  const std::string line = mappingLine("Listed Pad", SDL_JOYSTICK_TYPE_UNKNOWN);
+  std::string withoutCrc = line;
+  withoutCrc.replace(4, 4, "0000");
+  std::string otherSystem = line;
+  otherSystem.replace(otherSystem.find("platform:Linux"), 14, "platform:Mac OS X");
+  struct Case {
+    const char* name;
+    bool sdlsFile;  // named by SDL_GAMECONTROLLERCONFIG_FILE, else the player's
+    std::string text;
+    bool known;
+  };
+  const std::string others = "# many pads\n" + mappingLine("Other Pad") + "\n";
+  const Case cases[] = {
+      {"the player's file", false, others + line + "\n", true},
+      {"SDL's file", true, others + line + "\r\n", true},
+      {"a GUID without the name's CRC", false, withoutCrc + "\n", true},
+      {"another system's line", false, otherSystem + "\n", false},
+      {"a line without a system", false, line.substr(0, line.find("platform:")) + "\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDir scratch;
+    const std::string file = (scratch.path / "gamecontrollerdb.txt").string();
+    writeFile(file, c.text);
+    if (c.sdlsFile) {
+      setenv("SDL_GAMECONTROLLERCONFIG_FILE", file.c_str(), 1);
+    }
+    Pads p(c.sdlsFile ? "" : file);
+    unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+    VirtualPad pad("Listed Pad", SDL_JOYSTICK_TYPE_UNKNOWN);
+    pad.button(3, true);
+    p.pads.poll();
+    EXPECT_EQ(p.pads.first().known, c.known) << p.lines[0];
+    EXPECT_EQ(p.keys(), c.known ? keysIn({K::A}) : KeyState());
+  }
+}
+
+// Neither file is read when it is not a regular file: a named pipe would hold the start
+// until something wrote to it (here a writer frees a reader still waiting after 5 s, so
+// that a fault fails the test rather than hangs it).
+TEST(LivePads, AMappingFileThatIsNoFileIsRefused) {
+  unsetenv("SDL_GAMECONTROLLERCONFIG");
+  struct Case {
+    const char* name;
+    bool sdlsFile;
+    bool pipe;  // else a folder
+    const char* why;
+  };
+  const Case cases[] = {
+      {"the player's, a pipe", false, true, "it is not a regular file"},
+      {"SDL's, a pipe", true, true, "it is not a regular file"},
+      {"SDL's, a folder", true, false, "it is a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScratchDir scratch;
+    std::string path = scratch.path.string();
+    if (c.pipe) {
+      path = (scratch.path / "gamecontrollerdb.txt").string();
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    std::promise<void> read;
+    bool freed = false;
+    std::thread writer([path, pipe = c.pipe, done = read.get_future(), &freed] {
+      if (done.wait_for(std::chrono::seconds(5)) != std::future_status::ready && pipe) {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+          freed = true;  // a reader had it open
+          close(fd);
+        }
+      }
+    });
+    if (c.sdlsFile) {
+      setenv("SDL_GAMECONTROLLERCONFIG_FILE", path.c_str(), 1);
+    }
+    {
+      Pads p(c.sdlsFile ? "" : path);
+      unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+      p.pads.poll();
+      EXPECT_EQ(p.lines, std::vector<std::string>{path + ": not read (" + c.why + ")"});
+    }
+    read.set_value();
+    writer.join();
+    EXPECT_FALSE(freed) << "the start waited on the pipe";
+  }
 }
 
 TEST(LivePads, PlugAndUnplugWhilePlaying) {

@@ -448,6 +448,22 @@ TEST(SettingsFile, PadButtons) {
   }
 }
 
+// A button another action has is refused in one line, as a key is; names and numbers are
+// given out apart, so what the line says is left is of the same kind.
+TEST(SettingsFile, PadButtonsRefusedSayWhatIsLeft) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[pad]\nthrust = south\n", "settings.ini:2: south is bound to jump already; thrust keeps west"},
+      {"[pad]\njump = 5\nthrust = 5\n",
+       "settings.ini:3: button 5 is bound to jump already; thrust keeps no numbered button"},
+      {"[pad]\njump = 5\nthrust = 5 6\n",
+       "settings.ini:3: button 5 is bound to jump already; thrust has button 6"},
+  };
+  for (const auto& [text, report] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(applied(text).problems, std::vector<std::string>{report});
+  }
+}
+
 TEST(KeyBindings, ThePlayersKeysBecomeTheGamesOwn) {
   const SettingsFile s = applied("[keys]\njump = Space LControl\nthrust = S\n[pad]\njump = 4\n");
   struct Case {
@@ -477,6 +493,7 @@ TEST(KeyBindings, ThePlayersKeysBecomeTheGamesOwn) {
   const Gamepad::ButtonKeys buttons = s.bindings.padKeys();
   EXPECT_EQ(buttons[4], K::S);
   EXPECT_EQ(buttons[Gamepad::kSouth], K::S) << "a pad SDL knows keeps its names";
+  EXPECT_EQ(applied("[pad]\nthrust = 0\n").bindings.padKeys()[0], K::A) << "button 0 too";
   EXPECT_EQ(buttons[Gamepad::kWest], K::A);
   EXPECT_TRUE(s.bindings.binds(K::LControl));
   EXPECT_FALSE(s.bindings.binds(K::A));
