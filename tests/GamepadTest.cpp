@@ -3,17 +3,17 @@
 // gamecontrollerdb.txt decides which named button a numbered one is, as on a real pad.
 
 #include <SDL.h>
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <future>
-#include <thread>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ReplayRun.h"
@@ -143,6 +143,33 @@ struct GamepadCase {
   void (*press)(VirtualPad&);
   std::vector<K::Key> keys;
 };
+
+// The words name a pad's button only where the pad has it: a pad SDL does not know has no
+// Start or Back, only its numbers and its hat.
+TEST(Gamepad, TheButtonNamedIsOneThePadHas) {
+  struct Case {
+    const char* name;
+    bool connected, known;
+    std::vector<int> buttons;
+    std::optional<int> named;
+  };
+  const Case cases[] = {
+      {"no pad", false, false, {G::kBack}, std::nullopt},
+      {"a pad SDL knows: its name", true, true, {G::kBack, 8}, G::kBack},
+      {"the same, the number first", true, true, {8, G::kBack}, G::kBack},
+      {"a pad SDL does not know: no name", true, false, {G::kBack}, std::nullopt},
+      {"the same, with a number bound", true, false, {G::kBack, 8}, 8},
+      {"the same, button 0", true, false, {G::kStart, 0}, 0},
+      {"its hat is the D-pad", true, false, {G::kDpadUp}, G::kDpadUp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gamepad::State pad;
+    pad.connected = c.connected;
+    pad.known = c.known;
+    EXPECT_EQ(Gamepad::firstActing(c.buttons, pad), c.named);
+  }
+}
 
 TEST(LivePads, AMappedPadPlaysByItsButtonsNames) {
   setenv("SDL_GAMECONTROLLERCONFIG", mappingLine("Numbered Pad").c_str(), 1);

@@ -452,7 +452,8 @@ TEST(SettingsFile, PadButtons) {
 // given out apart, so what the line says is left is of the same kind.
 TEST(SettingsFile, PadButtonsRefusedSayWhatIsLeft) {
   const std::pair<const char*, const char*> cases[] = {
-      {"[pad]\nthrust = south\n", "settings.ini:2: south is bound to jump already; thrust keeps west"},
+      {"[pad]\nthrust = south\n",
+       "settings.ini:2: south is bound to jump already; thrust keeps west"},
       {"[pad]\njump = 5\nthrust = 5\n",
        "settings.ini:3: button 5 is bound to jump already; thrust keeps no numbered button"},
       {"[pad]\njump = 5\nthrust = 5 6\n",
