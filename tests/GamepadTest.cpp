@@ -456,6 +456,28 @@ TEST(LivePads, APressBetweenTwoReadsIsHeldForTheNext) {
   }
 }
 
+// At rest the game looks at the pads once a frame while one is connected: a button, or a
+// pad plugged in or out, ends the rest; the stick's twitches do not.
+TEST(LivePads, AtRestAButtonIsSeenAtTheNextLook) {
+  setenv("SDL_GAMECONTROLLERCONFIG", mappingLine("Resting Pad").c_str(), 1);
+  Pads p;
+  p.pads.poll();
+  EXPECT_EQ(p.pads.lookEveryMs(), 0) << "no pad, no looks";
+  VirtualPad pad("Resting Pad");
+  EXPECT_TRUE(p.pads.waiting()) << "plugged in";
+  p.pads.poll();
+  EXPECT_GT(p.pads.lookEveryMs(), 0);
+  EXPECT_FALSE(p.pads.waiting());
+  pad.axis(0, 20000);
+  EXPECT_FALSE(p.pads.waiting()) << "the stick";
+  pad.button(8, true);
+  EXPECT_TRUE(p.pads.waiting()) << "Share";
+  p.pads.poll();
+  EXPECT_FALSE(p.pads.waiting()) << "read by the poll";
+  pad.unplug();
+  EXPECT_TRUE(p.pads.waiting()) << "pulled out";
+}
+
 // Numbers are for a pad SDL does not know: on one it knows, a number bound beside the
 // names (thrust = 0, where 0 is south) does not make south thrust too.
 TEST(LivePads, NumbersActOnlyOnAPadSDLDoesNotKnow) {
