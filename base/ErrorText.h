@@ -28,6 +28,16 @@ inline void appendByte(std::string& out, unsigned char c) {
   }
 }
 
+// TEXT with each byte as appendByte shows it, neither quoted nor shortened: for text from
+// outside that a line names as it is (a pad's name), which oneLine() then keeps short.
+inline std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    appendByte(out, static_cast<unsigned char>(c));
+  }
+  return out;
+}
+
 // WORD in double quotes, its bytes shown as appendByte does, and at most kShown of them:
 // a longer word loses its middle to "...".
 inline std::string quoted(const std::string& word) {

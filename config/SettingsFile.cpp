@@ -129,6 +129,11 @@ std::string buttonList(const std::vector<int>& buttons) {
   return out;
 }
 
+// The numbered buttons an action has after the numbers are given out.
+std::string numberList(const std::vector<int>& buttons) {
+  return buttons.empty() ? "no numbered button" : "button " + buttonList(buttons);
+}
+
 std::string lowered(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') {
@@ -320,7 +325,34 @@ void Reader::generalLine(const IniFile::Line& line) {
 void Reader::finish(const std::string& path) {
   const auto reported = [this](int line, const std::string& what) { report(line, what); };
   resolve<sf::Keyboard::Key>(actions, &Action::keys, keyRequests, keyList, reported);
-  resolve<int>(actions, &Action::buttons, padRequests, buttonList, reported);
+  // A pad SDL knows goes by names and one it does not by numbers, so each kind is given
+  // out apart: a line of numbers leaves an action its named defaults for a known pad, and a
+  // number is refused only when another action has the same number.
+  std::vector<Request<int>> named;
+  std::vector<Request<int>> numbered;
+  for (const Request<int>& r : padRequests) {
+    Request<int> names{r.line, r.action, {}};
+    Request<int> numbers{r.line, r.action, {}};
+    for (const int id : r.ids) {
+      (id < Gamepad::kNamed ? numbers : names).ids.push_back(id);
+    }
+    if (!names.ids.empty()) {
+      named.push_back(names);
+    }
+    if (!numbers.ids.empty()) {
+      numbered.push_back(numbers);
+    }
+  }
+  resolve<int>(actions, &Action::buttons, named, buttonList, reported);
+  std::vector<Action> numbers = actions;
+  for (Action& action : numbers) {
+    action.buttons.clear();  // no number is any action's by default
+  }
+  resolve<int>(numbers, &Action::buttons, numbered, numberList, reported);
+  for (std::size_t a = 0; a < actions.size(); ++a) {
+    actions[a].buttons.insert(actions[a].buttons.end(), numbers[a].buttons.begin(),
+                              numbers[a].buttons.end());
+  }
 
   std::stable_sort(found.begin(), found.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

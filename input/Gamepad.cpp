@@ -50,6 +50,22 @@ std::string Gamepad::allNames() {
   return out;
 }
 
+bool Gamepad::acts(int button, bool known) {
+  if (button >= kNamed && button < kButtonCount) {
+    return known || (button >= kDpadUp && button <= kDpadRight);
+  }
+  return !known && button >= 0 && button < kRawCount;
+}
+
+std::optional<int> Gamepad::firstActing(const std::vector<int>& buttons, const State& pad) {
+  for (const int button : buttons) {
+    if (pad.connected && acts(button, pad.known)) {
+      return button;
+    }
+  }
+  return std::nullopt;
+}
+
 Gamepad::ButtonKeys Gamepad::standardButtons() {
   ButtonKeys buttons;
   buttons.fill(sf::Keyboard::Unknown);

@@ -2,7 +2,9 @@
 
 #include <SFML/Window/Keyboard.hpp>
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/KeyState.h"
 
@@ -11,7 +13,8 @@
 // left stick past half way for Left, Right and Down, south (A, Cross) to jump (S), west to
 // thrust (A), Start to leave the title screen (Return); the settings file may move the
 // buttons. A pad SDL does not know has only its numbered buttons (and its first hat as the
-// D-pad). Nothing on the pad quits the game.
+// D-pad); a pad SDL knows only its names, so that one binding never makes a button act twice.
+// Nothing on the pad quits the game.
 class Gamepad {
  public:
   // A button is a number: 0 to kRawCount-1 a pad's own numbering, kNamed and on the named
@@ -43,10 +46,18 @@ class Gamepad {
   // One pad as read at one moment.
   struct State {
     bool connected = false;
+    bool known = false;  // SDL knows it: its buttons go by name
     std::array<bool, kButtonCount> buttons{};
     float x = 0.0f;  // left stick, right positive
     float y = 0.0f;  // left stick, down positive
   };
+
+  // Whether BUTTON can act on a pad of that kind: a name on a pad SDL knows; a number, or
+  // the D-pad (its first hat), on one it does not.
+  static bool acts(int button, bool known);
+  // The first of BUTTONS that can act on PAD, for the words that name it; none when no pad
+  // is connected or none of them can.
+  static std::optional<int> firstActing(const std::vector<int>& buttons, const State& pad);
 
   // Each button's game key, sf::Keyboard::Unknown for none.
   using ButtonKeys = std::array<sf::Keyboard::Key, kButtonCount>;

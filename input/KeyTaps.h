@@ -1,7 +1,10 @@
 #pragma once
 
 #include <SFML/Window/Event.hpp>
+#include <bitset>
+#include <vector>
 
+#include "input/Gamepad.h"
 #include "shell/KeyState.h"
 
 // The keys pressed since the last pass read them. The keyboard is looked at once a pass, so
@@ -25,4 +28,21 @@ class KeyTaps {
  private:
   KeyState pressed;
   KeyState heldAtLastLook;
+};
+
+// The same for a pad (LivePads): a button pressed and let go between two reads counts as
+// held for the next pass. SDL's events say every press, and they and the buttons' state
+// are read as one, so a press since the last read is a new one whatever was held then.
+class PadTaps {
+ public:
+  // SDL said that BUTTON (as Gamepad numbers them) went down.
+  void down(int button);
+  // The pad as the next pass sees it: HELD, and every button that went down since the last
+  // read. PRESSED becomes the buttons pressed since then: those, and any held now that was
+  // not held at the last read.
+  Gamepad::State seenBy(const Gamepad::State& held, std::vector<int>& pressed);
+
+ private:
+  std::bitset<Gamepad::kButtonCount> wentDown;
+  Gamepad::State heldAtLastRead;
 };

@@ -1,13 +1,13 @@
 #include "input/LivePads.h"
 
 #include <SDL.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -29,31 +29,71 @@ LivePads::LivePads(std::string mappingsFile) : mappings(std::move(mappingsFile))
   // SDL's start connects to the session bus, which reading pads does not need. Without an
   // address, libdbus would try to launch a bus of its own through X (and lose memory when
   // it cannot); an address it cannot use keeps SDL off the bus. The game's own is put back.
+  // SDL's start would read SDL_GAMECONTROLLERCONFIG_FILE too, a named pipe for ever, and
+  // all its lines at a cost that grows as their square: it is read here, as the player's
+  // file is.
   const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   const std::string playersBus = bus ? bus : "";
+  const char* configFile = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE");
+  const std::string sdlsFile = configFile ? configFile : "";
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
   const int status = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (bus) {
     setenv("DBUS_SESSION_BUS_ADDRESS", playersBus.c_str(), 1);
   } else {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
   }
+  if (configFile) {
+    setenv("SDL_GAMECONTROLLERCONFIG_FILE", sdlsFile.c_str(), 1);
+  }
   if (status != 0) {
     startNotes.push_back(std::string("no gamepads: ") + SDL_GetError());
     return;
   }
   started = true;
-  // Before the first poll, so that the pads already plugged in meet these mappings too.
-  if (!mappings.empty()) {
-    const std::string problem = addMappings(mappings);
-    if (!problem.empty()) {
-      startNotes.push_back(mappings + ": not read (" + problem + ")");
+  // SDL's file first, as SDL would have read it, then the player's: a later line wins.
+  for (const std::string& path : {sdlsFile, mappings}) {
+    if (path.empty()) {
+      continue;
+    }
+    if (const std::string problem = readMappings(path); !problem.empty()) {
+      startNotes.push_back(path + ": not read (" + problem + ")");
     }
   }
 }
 
-std::string LivePads::addMappings(const std::string& path) {
-  // Read here, not by SDL, which would take a folder's or a pipe's size for a file's.
+namespace {
+
+// A mapping's GUID with the parts SDL may leave out of a match blanked (the name's CRC, the
+// version), so that every line SDL could take for a pad is among those given it.
+std::string mappingKey(std::string guid) {
+  if (guid.size() == 32) {
+    guid.replace(4, 4, "....");
+    guid.replace(24, 4, "....");
+  }
+  return guid;
+}
+
+// Whether a mapping line is for this system, as SDL's file reader judges it: its
+// "platform:" field names SDL_GetPlatform(), any case.
+bool forThisSystem(const std::string& line) {
+  const std::string field = "platform:";
+  const std::size_t at = line.find(field);
+  if (at == std::string::npos) {
+    return false;
+  }
+  const std::size_t from = at + field.size();
+  const std::size_t comma = line.find(',', from);
+  return comma != std::string::npos &&
+         strcasecmp(line.substr(from, comma - from).c_str(), SDL_GetPlatform()) == 0;
+}
+
+}  // namespace
+
+std::string LivePads::readMappings(const std::string& path) {
+  // The one guard on the pads' files: a regular file, and not too large. Read here, not by
+  // SDL, which would take a folder's or a pipe's size for a file's.
   struct stat file {};
   if (::stat(path.c_str(), &file) != 0) {
     return errno == ENOENT ? "" : std::strerror(errno);
@@ -68,13 +108,23 @@ std::string LivePads::addMappings(const std::string& path) {
     return "it is larger than 4 MiB";
   }
   std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
+  if (!in) {
     return "it cannot be read";
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  if (!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0) {
-    return SDL_GetError();
+  std::string line;
+  // Bounded by the cap, should the file grow while it is read.
+  for (long read = 0; read <= kMaxMappingsSize && std::getline(in, line);
+       read += static_cast<long>(line.size()) + 1) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (line.empty() || line[0] == '#' || !forThisSystem(line)) {
+      continue;
+    }
+    mappingLines.emplace_back(mappingKey(line.substr(0, line.find(','))), line);
+  }
+  if (in.bad()) {
+    return "it cannot be read";
   }
   return "";
 }
@@ -108,26 +158,73 @@ void LivePads::poll() {
   if (!started) {
     return;
   }
+  // The events and the buttons' state are read as one: another thread may update SDL's
+  // pads (SDL_JoystickUpdate) between the two, and a press would then count twice. While
+  // they are locked no pad's event can come, so the queue empties.
+  SDL_LockJoysticks();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_JOYDEVICEADDED) {
-      add(event.jdevice.which);
-    } else if (event.type == SDL_JOYDEVICEREMOVED) {
-      remove(event.jdevice.which);
-    }
+    take(event);
   }
-  const Gamepad::State was = state;
-  state = pads.empty() ? Gamepad::State() : read(pads.front());
-  for (int b = 0; b < Gamepad::kButtonCount; ++b) {
-    const std::size_t i = static_cast<std::size_t>(b);
-    if (state.buttons[i] && !was.buttons[i]) {
-      pressed.push_back(b);
-    }
-  }
+  const Gamepad::State held = pads.empty() ? Gamepad::State() : read(pads.front());
+  SDL_UnlockJoysticks();
+  state = taps.seenBy(held, pressed);
   const auto past = [](float axis) {
     return axis < -Gamepad::kPastHalfWay || axis > Gamepad::kPastHalfWay;
   };
   touched = !pressed.empty() || past(state.x) || past(state.y);
+}
+
+bool LivePads::waiting() {
+  if (!started) {
+    return false;
+  }
+  SDL_PumpEvents();
+  // The axes are left out: a stick's every twitch would end the rest.
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_JOYHATMOTION, SDL_JOYDEVICEREMOVED) > 0 ||
+         SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_CONTROLLERBUTTONDOWN,
+                        SDL_CONTROLLERDEVICEREMOVED) > 0;
+}
+
+void LivePads::take(const SDL_Event& event) {
+  // The presses of the first pad, by its kind: a pad SDL knows by its named buttons, one it
+  // does not by its numbers and its first hat.
+  const Pad* first = pads.empty() ? nullptr : &pads.front();
+  switch (event.type) {
+    case SDL_JOYDEVICEADDED:
+      add(event.jdevice.which);
+      break;
+    case SDL_JOYDEVICEREMOVED:
+      remove(event.jdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (first && first->controller && event.cbutton.which == first->id &&
+          event.cbutton.button < Gamepad::kNamedCount) {
+        taps.down(Gamepad::kNamed + event.cbutton.button);
+      }
+      break;
+    case SDL_JOYBUTTONDOWN:
+      if (first && !first->controller && event.jbutton.which == first->id &&
+          event.jbutton.button < Gamepad::kRawCount) {
+        taps.down(event.jbutton.button);
+      }
+      break;
+    case SDL_JOYHATMOTION:
+      if (first && !first->controller && event.jhat.which == first->id && event.jhat.hat == 0) {
+        const std::pair<Uint8, int> ways[] = {{SDL_HAT_UP, Gamepad::kDpadUp},
+                                              {SDL_HAT_DOWN, Gamepad::kDpadDown},
+                                              {SDL_HAT_LEFT, Gamepad::kDpadLeft},
+                                              {SDL_HAT_RIGHT, Gamepad::kDpadRight}};
+        for (const auto& [bit, button] : ways) {
+          if (event.jhat.value & bit) {
+            taps.down(button);
+          }
+        }
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 void LivePads::say(const std::string& line) const {
@@ -137,6 +234,15 @@ void LivePads::say(const std::string& line) const {
 }
 
 void LivePads::add(int deviceIndex) {
+  // The files' lines for this pad, before SDL judges whether it knows it.
+  char guid[64] = "";
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+  const std::string key = mappingKey(guid);
+  for (const auto& [lineKey, line] : mappingLines) {
+    if (lineKey == key) {
+      SDL_GameControllerAddMapping(line.c_str());
+    }
+  }
   Pad pad{-1, nullptr, nullptr, ""};
   if (SDL_IsGameController(deviceIndex)) {
     pad.controller = SDL_GameControllerOpen(deviceIndex);
@@ -179,11 +285,9 @@ void LivePads::remove(int id) {
 Gamepad::State LivePads::read(const Pad& pad) {
   Gamepad::State s;
   s.connected = true;
-  const int raw = SDL_JoystickNumButtons(pad.joystick);
-  for (int b = 0; b < raw && b < Gamepad::kRawCount; ++b) {
-    s.buttons[static_cast<std::size_t>(b)] = SDL_JoystickGetButton(pad.joystick, b) != 0;
-  }
   if (pad.controller) {
+    // By name alone: its numbers too would make a button that is both bound act twice.
+    s.known = true;
     for (int b = 0; b < Gamepad::kNamedCount && b < SDL_CONTROLLER_BUTTON_MAX; ++b) {
       s.buttons[static_cast<std::size_t>(Gamepad::kNamed) + static_cast<std::size_t>(b)] =
           SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(b)) !=
@@ -193,8 +297,12 @@ Gamepad::State LivePads::read(const Pad& pad) {
     s.y = axisOf(SDL_GameControllerGetAxis(pad.controller, SDL_CONTROLLER_AXIS_LEFTY));
     return s;
   }
-  // Unknown to SDL: the first two axes as the stick and the first hat as the D-pad, as
-  // most pads have them.
+  // Unknown to SDL: its numbered buttons, the first two axes as the stick and the first hat
+  // as the D-pad, as most pads have them.
+  const int raw = SDL_JoystickNumButtons(pad.joystick);
+  for (int b = 0; b < raw && b < Gamepad::kRawCount; ++b) {
+    s.buttons[static_cast<std::size_t>(b)] = SDL_JoystickGetButton(pad.joystick, b) != 0;
+  }
   if (SDL_JoystickNumAxes(pad.joystick) >= 2) {
     s.x = axisOf(SDL_JoystickGetAxis(pad.joystick, 0));
     s.y = axisOf(SDL_JoystickGetAxis(pad.joystick, 1));

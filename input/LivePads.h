@@ -2,9 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "input/Gamepad.h"
+#include "input/KeyTaps.h"
+
+union SDL_Event;
 
 struct _SDL_GameController;
 struct _SDL_Joystick;
@@ -16,17 +20,28 @@ struct _SDL_Joystick;
 // the first one still connected. SDL is portable, so this serves every system.
 class LivePads {
  public:
-  // Starts SDL's game controller subsystem and adds the mappings of MAPPINGS, a
-  // gamecontrollerdb.txt (none when it is missing). Whatever fails is said through
-  // `notice` at the first poll(); the game then plays without pads.
+  // Starts SDL's game controller subsystem and reads the mappings of MAPPINGS, a
+  // gamecontrollerdb.txt (none when it is missing), and of the file SDL_GAMECONTROLLERCONFIG_FILE
+  // names, which SDL would otherwise read itself. A pad takes its lines when it is plugged
+  // in: SDL's adding costs the square of the lines, and a file may hold thousands. Whatever
+  // fails is said through `notice` at the first poll(); the game then plays without pads.
   explicit LivePads(std::string mappings = "");
   ~LivePads();
   LivePads(const LivePads&) = delete;
   LivePads& operator=(const LivePads&) = delete;
 
   // Takes SDL's news since the last call: pads plugged in and out (a line each through
-  // `notice`), and the first pad's state, with the buttons pressed since the last call.
+  // `notice`), and the first pad's state, with the buttons pressed since the last call
+  // (PadTaps: a button pressed and let go since counts as held).
   void poll();
+
+  // For a game at rest: whether a pad's button, hat or plugging waits for poll(), looking
+  // at the pads afresh, since SDL's news come with no event the window's wait could see.
+  bool waiting();
+  // How often a game at rest looks (waiting()): once a frame while a pad is connected, so
+  // that its press ends the rest at once; never without one, whose plugging in can wait
+  // for the rest's end.
+  int lookEveryMs() const { return started && !pads.empty() ? kLookMs : 0; }
 
   // The first pad as the last poll() left it; not connected when there is none.
   const Gamepad::State& first() const { return state; }
@@ -50,9 +65,11 @@ class LivePads {
  private:
   // A file of mappings larger than this is not read: far more than any list of pads needs.
   static constexpr long kMaxMappingsSize = 4L << 20;
-  // Adds the mappings of the file at PATH; why not, or empty (a missing file too).
-  static std::string addMappings(const std::string& path);
+  static constexpr int kLookMs = 1000 / 60;
+  // Keeps this system's mappings of the file at PATH; why not, or empty (a missing file too).
+  std::string readMappings(const std::string& path);
   void say(const std::string& line) const;
+  void take(const SDL_Event& event);
   void add(int deviceIndex);
   void remove(int id);
   static Gamepad::State read(const Pad& pad);
@@ -60,5 +77,8 @@ class LivePads {
   bool started = false;
   std::string mappings;
   std::vector<std::string> startNotes;  // said at the first poll, once `notice` is set
+  // The files' mappings for this system, each line by its GUID as mappingKey() has it.
+  std::vector<std::pair<std::string, std::string>> mappingLines;
+  PadTaps taps;
   Gamepad::State state;
 };

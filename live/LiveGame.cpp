@@ -89,10 +89,14 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   notices.emplace(text);
   notices->enabled = settings.notices;
   titlePrompt.emplace(text);
-  pauseScreen->padConnected = [this] { return pads->first().connected; };
+  // Only a button the pad connected has is named: a pad SDL does not know has no BACK.
+  pauseScreen->padButton = [this] { return Gamepad::firstActing(pause.padButtons, pads->first()); };
   frame->overlay = [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
     drawOverlay(target, picture);
   };
+  // At rest, a pad's press ends the wait as a key's does.
+  window->outside.every = [this] { return pads->lookEveryMs(); };
+  window->outside.came = [this] { return pads->waiting(); };
   hints.emplace(display.display);
   screensaver.emplace(display.display);
   // Every event of the window, whoever reads it (a pass, the pause picture, the watcher
@@ -184,7 +188,10 @@ const PassRecord* LiveGame::step() {
   }
   const PassRecord* record = nullptr;
   if (paused) {
-    pauseScreen->show(*frame);
+    // A pad's press that ended the pause needs no paused picture, nor its rest.
+    if (pause.paused) {
+      pauseScreen->show(*frame);
+    }
     // What was pressed while no pass ran is no pass's.
     liveKeys->taps.forget();
   } else if (watcher && !watcher->runsPass()) {
@@ -212,16 +219,17 @@ const PassRecord* LiveGame::step() {
 
 void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture) {
   notices->draw(target, picture);
-  // The start key, or the pad's start button when a pad is there to press it on.
+  // The start key, or the pad's start button when the pad there has one to press.
   const KeyBindings::Action& start = bindings.actions[bindings.actionNamed("start")];
-  const bool pad = pads->first().connected && !start.buttons.empty();
+  const std::optional<int> button = Gamepad::firstActing(start.buttons, pads->first());
   titlePrompt->draw(target, picture,
-                    "PRESS " + (pad ? KeyWords::padButton(start.buttons[0])
-                                    : KeyWords::either(start.keys, std::nullopt)));
+                    "PRESS " + (button ? KeyWords::padButton(*button)
+                                       : KeyWords::either(start.keys, std::nullopt)));
 }
 
 void LiveGame::padChanged(const std::string& line) {
-  std::cerr << ErrorText::line("ostrevanne", line);
+  // A pad's name is the maker's bytes: escaped for the terminal as any outside text is.
+  std::cerr << ErrorText::line("ostrevanne", ErrorText::escaped(line));
   std::string shown = line;
   for (char& letter : shown) {
     letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));

@@ -53,7 +53,7 @@ void PauseScreen::draw(LiveFrame& frame) {
     screen.draw(last, sf::RenderStates(sf::BlendNone));
   }
   if (tablet.getSize().x == kTabletWidth) {
-    const std::string now = line(pause, padConnected && padConnected(), text);
+    const std::string now = line(pause, padButton ? padButton() : std::nullopt, text);
     if (now != shownLine || signTexture.getSize().x == 0) {
       shownLine = now;
       signTexture.loadFromImage(sign(tablet, text, now));
@@ -72,10 +72,8 @@ void PauseScreen::draw(LiveFrame& frame) {
   window.showScreen();
 }
 
-std::string PauseScreen::line(const PauseState& pause, bool padConnected, const PixelText& text) {
-  const std::optional<int> button = padConnected && !pause.padButtons.empty()
-                                        ? std::optional<int>(pause.padButtons[0])
-                                        : std::nullopt;
+std::string PauseScreen::line(const PauseState& pause, std::optional<int> button,
+                              const PixelText& text) {
   std::vector<sf::Keyboard::Key> first(pause.keys.begin(),
                                        pause.keys.begin() + (pause.keys.empty() ? 0 : 1));
   std::string said;

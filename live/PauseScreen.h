@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <functional>
+#include <optional>
 #include <string>
 
 class GameWindow;
@@ -46,14 +47,16 @@ class PauseScreen {
   // At the start and the end of a pause.
   void pauseChanged(bool paused, GameWindow& window, LiveMusic& music);
 
-  // The line for the keys and pad button of PAUSE: all of them when they fit on the
-  // widest sign, else fewer.
-  static std::string line(const PauseState& pause, bool padConnected, const PixelText& text);
+  // The line for the keys of PAUSE and PAD_BUTTON, the pad's that resumes: all of them
+  // when they fit on the widest sign, else fewer.
+  static std::string line(const PauseState& pause, std::optional<int> padButton,
+                          const PixelText& text);
   // The sign with LINE beneath the word.
   static sf::Image sign(const sf::Image& tablet, const PixelText& text, const std::string& line);
 
-  // Whether a pad is connected now: its pause button is then named too. None: no pad.
-  std::function<bool()> padConnected;
+  // The pause button of the pad connected now, which the line names too: one that pad has
+  // (Gamepad::firstActing). None: no pad, or none of its buttons pauses.
+  std::function<std::optional<int>()> padButton;
 
  private:
   const PauseState& pause;

@@ -199,8 +199,13 @@ void GameWindow::setView(const sf::View& view) {
 void GameWindow::rest(int timeoutMs) {
   // At rest the window shows OpenGL's pause picture over what X put there.
   presenter.putWhole();
-  if (!pictureDue) {
+  const int every = outside.every && outside.came ? outside.every() : 0;
+  if (!pictureDue && every <= 0) {
     watch.wait(timeoutMs);
+  } else if (!pictureDue) {
+    for (int left = timeoutMs; left > 0 && !watch.wait(std::min(every, left)) && !outside.came();
+         left -= every) {
+    }
   }
   resting = true;
   if (watch.exposed) {

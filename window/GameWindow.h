@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -109,9 +110,16 @@ class GameWindow : public FrameTarget {
   void skipNextPace() { paceNext = false; }
   const char* presentWay() const { return presenter.way(); }
 
-  // At rest: returns once an event is there for the window, or after `timeoutMs`; at once
-  // when a picture is due.
+  // At rest: returns once an event is there for the window, or something `outside` looks
+  // at has come, or after `timeoutMs`; at once when a picture is due.
   void rest(int timeoutMs);
+  // What no window event announces (a pad's press): while `every` gives a wait above 0 ms,
+  // rest() looks that often, and `came` says whether it came.
+  struct Look {
+    std::function<int()> every;
+    std::function<bool()> came;
+  };
+  Look outside;
   // Whether the player can see the window at all.
   bool inView() const { return watch.visible; }
 

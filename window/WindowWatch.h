@@ -22,8 +22,8 @@ class WindowWatch {
   void read();
   // Waits until an event is there for the window, on SFML's connection (the current GL
   // context's: keys, focus, a resize, the close button) or on this one, or until
-  // `timeoutMs` have passed; then reads.
-  void wait(int timeoutMs);
+  // `timeoutMs` have passed; then reads. True when an event came (or may have).
+  bool wait(int timeoutMs);
 
   bool visible = true;   // mapped and not fully covered
   bool exposed = false;  // an expose, or back in view, since the caller last cleared it

@@ -101,8 +101,8 @@ TEST(LiveText, PauseLineNamesTheKeysThatResume) {
   for (const Case& c : cases) {
     PauseState pause;
     pause.keys = c.keys;
-    pause.padButtons = {6};
-    const std::string line = PauseScreen::line(pause, c.pad, liveText());
+    const std::string line =
+        PauseScreen::line(pause, c.pad ? std::optional<int>(6) : std::nullopt, liveText());
     EXPECT_EQ(line, c.line);
     EXPECT_LE(liveText().width(line) + 2 * PauseScreen::kLineMargin, PauseScreen::kMostWidth);
   }

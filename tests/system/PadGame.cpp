@@ -10,6 +10,9 @@
 //     plug NAME      plugs in a pad of NAME (12 numbered buttons, 2 axes, a hat)
 //     press B        holds down its button B (its own number)
 //     release B      lets it go
+//     tap B          presses B and lets it go at once, each taken into SDL as it happens,
+//                    as a real pad's events wait in the kernel for SDL's next look: a press
+//                    and its release between two reads of the game
 //     unplug         pulls it out
 
 #include <SDL.h>
@@ -59,6 +62,14 @@ void drive(const std::string& path) {
       int button = 0;
       words >> button;
       SDL_JoystickSetVirtualButton(pad, button, command == "press" ? 1 : 0);
+    } else if (command == "tap" && pad) {
+      int button = 0;
+      words >> button;
+      // SDL's pads may be updated from any thread: they are locked meanwhile.
+      SDL_JoystickSetVirtualButton(pad, button, 1);
+      SDL_JoystickUpdate();
+      SDL_JoystickSetVirtualButton(pad, button, 0);
+      SDL_JoystickUpdate();
     } else if (command == "unplug" && pad) {
       SDL_JoystickClose(pad);
       pad = nullptr;

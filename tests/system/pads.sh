@@ -4,7 +4,8 @@
 # through SDL's real mapping layer. The pad is numbered as a PlayStation pad is on Linux,
 # and SDL_GAMECONTROLLERCONFIG names its buttons: Options leaves the title, Cross jumps,
 # Square thrusts, Share pauses and resumes, Triangle (where the thrust was before the
-# names) does nothing; plugging in and out are a line each; the recording holds the game's
+# names) does nothing; plugging in and out are a line each, a pad's name escaped; a tap of
+# Share between two reads pauses and resumes, at rest too; the recording holds the game's
 # own keys and replays as played.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -51,6 +52,12 @@ PAD_COMMANDS="$commands" start_game "$OSTREVANNE_ROOT" "$PAD_GAME" --trace "$liv
 exec 7>"$commands"
 wait_window 60
 
+note "a name of other bytes than ASCII's reaches the terminal escaped"
+pad plug $'Caf\xc3\xa9 \xff'
+said 'pad connected: Caf\xc3\xa9 \xff'
+pad unplug
+said 'pad gone: Caf\xc3\xa9 \xff'
+
 note "plugged in while the game runs: one line"
 pad plug "$name"
 said "pad connected: $name"
@@ -86,6 +93,16 @@ sleep 0.3
 pad release 8
 ran="$(passes_for 1)"
 [ "$ran" -ge 30 ] || fail "only $ran passes ran in a second after the pause"
+
+note "Share tapped between two reads pauses, and at rest resumes"
+wait_for 10 "$(now_tick)" "$at_rest"
+pad tap 8
+sleep 0.3
+ran="$(passes_for 1)"
+[ "$ran" -le 1 ] || fail "$ran passes ran in a second after a tap of Share"
+pad tap 8
+ran="$(passes_for 1)"
+[ "$ran" -ge 30 ] || fail "only $ran passes ran in a second after a second tap of Share"
 
 note "pulled out: one line, and the keyboard plays on"
 pad unplug

@@ -300,7 +300,8 @@ TEST(SettingsFile, ReadsTheFileAsPlayersWriteIt) {
   }
   EXPECT_EQ(action(applied("[keys]\nthrust = equals 7\n"), "thrust").keys,
             (std::vector<K::Key>{K::Equal, K::Num7}));
-  EXPECT_EQ(action(applied("[pad]\njump = 1 1\n"), "jump").buttons, std::vector<int>{1});
+  EXPECT_EQ(action(applied("[pad]\njump = 1 1\n"), "jump").buttons,
+            (std::vector<int>{Gamepad::kSouth, 1}));
   EXPECT_FALSE(applied("[General]\nPause_On_Focus_Loss = Off ; mine\n").pauseOnFocusLoss);
 }
 
@@ -391,13 +392,20 @@ TEST(SettingsFile, PadButtons) {
        {kNorth, G::kNamed + 9},
        {kStart},
        0},
+      // Numbers are for a pad SDL does not know: an action keeps its names for a pad it knows.
       {"by number, for a pad SDL does not know",
        "[pad]\njump = 1\nthrust = 3 4\nstart = 9\n",
-       {1},
-       {3, 4},
-       {9},
+       {kSouth, 1},
+       {kWest, 3, 4},
+       {kStart, 9},
        0},
-      {"names and numbers together", "[pad]\njump = 0 south\n", {0, kSouth}, {kWest}, {kStart}, 0},
+      {"a number where a known pad has south",
+       "[pad]\nthrust = 0\n",
+       {kSouth},
+       {kWest, 0},
+       {kStart},
+       0},
+      {"names and numbers together", "[pad]\njump = 0 south\n", {kSouth, 0}, {kWest}, {kStart}, 0},
       {"swapped", "[pad]\njump = west\nthrust = south\n", {kWest}, {kSouth}, {kStart}, 0},
       {"up on the D-pad jumps", "[pad]\njump = dpup\n", {G::kDpadUp}, {kWest}, {kStart}, 0},
       {"the D-pad's other ways walk and crouch",
@@ -406,12 +414,18 @@ TEST(SettingsFile, PadButtons) {
        {kWest},
        {kStart},
        2},
-      {"a button bound twice", "[pad]\njump = 5\nthrust = 5\n", {5}, {kWest}, {kStart}, 1},
+      {"a button bound twice", "[pad]\njump = 5\nthrust = 5\n", {kSouth, 5}, {kWest}, {kStart}, 1},
+      {"a number bound twice beside a name",
+       "[pad]\njump = 5\nthrust = north 5\n",
+       {kSouth, 5},
+       {kNorth},
+       {kStart},
+       1},
       {"a name bound twice", "[pad]\njump = west\n", {kSouth}, {kWest}, {kStart}, 1},
       {"two digits, up to the last number",
        "[pad]\njump = 10\nthrust = 19 31\n",
-       {10},
-       {19, 31},
+       {kSouth, 10},
+       {kWest, 19, 31},
        {kStart},
        0},
       {"past the last number", "[pad]\njump = 32\n", {kSouth}, {kWest}, {kStart}, 1},
@@ -432,6 +446,23 @@ TEST(SettingsFile, PadButtons) {
     EXPECT_EQ(s.problems.size(), c.problems) << joined(s.problems);
     // The keyboard is not touched by [pad].
     EXPECT_EQ(action(s, "jump").keys, std::vector<K::Key>{K::S});
+  }
+}
+
+// A button another action has is refused in one line, as a key is; names and numbers are
+// given out apart, so what the line says is left is of the same kind.
+TEST(SettingsFile, PadButtonsRefusedSayWhatIsLeft) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"[pad]\nthrust = south\n",
+       "settings.ini:2: south is bound to jump already; thrust keeps west"},
+      {"[pad]\njump = 5\nthrust = 5\n",
+       "settings.ini:3: button 5 is bound to jump already; thrust keeps no numbered button"},
+      {"[pad]\njump = 5\nthrust = 5 6\n",
+       "settings.ini:3: button 5 is bound to jump already; thrust has button 6"},
+  };
+  for (const auto& [text, report] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(applied(text).problems, std::vector<std::string>{report});
   }
 }
 
@@ -463,7 +494,8 @@ TEST(KeyBindings, ThePlayersKeysBecomeTheGamesOwn) {
   }
   const Gamepad::ButtonKeys buttons = s.bindings.padKeys();
   EXPECT_EQ(buttons[4], K::S);
-  EXPECT_EQ(buttons[Gamepad::kSouth], K::Unknown);
+  EXPECT_EQ(buttons[Gamepad::kSouth], K::S) << "a pad SDL knows keeps its names";
+  EXPECT_EQ(applied("[pad]\nthrust = 0\n").bindings.padKeys()[0], K::A) << "button 0 too";
   EXPECT_EQ(buttons[Gamepad::kWest], K::A);
   EXPECT_TRUE(s.bindings.binds(K::LControl));
   EXPECT_FALSE(s.bindings.binds(K::A));

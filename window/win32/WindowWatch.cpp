@@ -13,7 +13,7 @@ void WindowWatch::read() {}
 
 // SFML's windows get their messages on this thread's queue: waits until one is there,
 // taking none, or until the timeout.
-void WindowWatch::wait(int timeoutMs) {
-  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs < 0 ? 0 : timeoutMs),
-                              QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+bool WindowWatch::wait(int timeoutMs) {
+  return MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(timeoutMs < 0 ? 0 : timeoutMs),
+                                     QS_ALLINPUT, MWMO_INPUTAVAILABLE) != WAIT_TIMEOUT;
 }

@@ -92,7 +92,7 @@ void WindowWatch::read() {
   }
 }
 
-void WindowWatch::wait(int timeoutMs) {
+bool WindowWatch::wait(int timeoutMs) {
   Display* shared = glXGetCurrentDisplay();
   pollfd ends[2] = {};
   nfds_t count = 0;
@@ -104,21 +104,22 @@ void WindowWatch::wait(int timeoutMs) {
     XEvent untaken;
     XCheckIfEvent(shared, &untaken, lookFor, reinterpret_cast<XPointer>(&look));
     if (look.found) {
-      return;
+      return true;
     }
     ends[count++] = {ConnectionNumber(shared), POLLIN, 0};
   }
   if (display) {
     if (XEventsQueued(display, QueuedAfterFlush) > 0) {
       read();
-      return;
+      return true;
     }
     ends[count++] = {ConnectionNumber(display), POLLIN, 0};
   }
   if (count == 0) {
     std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
-    return;
+    return false;
   }
-  poll(ends, count, timeoutMs);
+  const bool came = poll(ends, count, timeoutMs) != 0;
   read();
+  return came;
 }
