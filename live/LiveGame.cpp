@@ -89,7 +89,9 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   notices.emplace(text);
   notices->enabled = settings.notices;
   titlePrompt.emplace(text);
+  watchCaption.emplace(text);
   pauseScreen->padConnected = [this] { return pads->first().connected; };
+  pauseScreen->overlayChanged = [this] { return overlayChanged(); };
   frame->overlay = [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
     drawOverlay(target, picture);
   };
@@ -131,6 +133,11 @@ void LiveGame::handle(const sf::Event& event) {
       break;
     case WindowKey::Watcher:
       watcher->steer(event.key.code);
+      watchShownUntil = std::chrono::steady_clock::now() + Notices::kShownFor;
+      // The frame of the pass this event came in is the one the watching stops on.
+      if (watcher->paused && !pause.paused) {
+        frame->keepFrame = true;
+      }
       break;
     case WindowKey::None:
       // Only a game key's press is the game's: Alt+Enter's Return is not.
@@ -142,7 +149,8 @@ void LiveGame::handle(const sf::Event& event) {
       }
       break;
   }
-  if (keepFrame && !wasPaused) {
+  // With no pass to come, the frame kept is the one shown, and stays to be shown.
+  if (keepFrame && !wasPaused && !watchRests()) {
     frame->keepFrame = true;
   }
 }
@@ -188,9 +196,11 @@ const PassRecord* LiveGame::step() {
     // What was pressed while no pass ran is no pass's.
     liveKeys->taps.forget();
   } else if (watcher && !watcher->runsPass()) {
-    watcher->idle();
+    watchIdle();
     liveKeys->taps.forget();
   } else {
+    // A step while the watching is paused: its frame is the one to show until the next.
+    frame->keepFrame = frame->keepFrame || (watcher && watcher->paused);
     record = &runner->pass();
     if (watcher) {
       watcher->passed();
@@ -203,10 +213,16 @@ const PassRecord* LiveGame::step() {
     wasPaused = pause.paused;
     pauseScreen->pauseChanged(pause.paused, *window, *liveMusic);
     pauseBegan_ = pause.paused;
+    // Back from the sign to a watching still paused: its picture is drawn without it.
+    window->pictureDue = window->pictureDue || !pause.paused;
   }
   screensaver->update(pause.paused, ScreensaverHold::Clock::now());
-  // Under --replay the script presses the keys, not the player.
-  titlePrompt->follow(!replay && shell_->currentIndex == 0 && !pause.paused);
+  // Under --replay the script presses the keys, not the player. The title is in view once
+  // it has risen to its place.
+  const Level0& title = shell_->titleScreen;
+  titlePrompt->follow(
+      !replay && shell_->currentIndex == 0 && !pause.paused,
+      title.splashTicks < 0 && title.titleY <= static_cast<float>(title.scrollPauseY));
   return record;
 }
 
@@ -218,6 +234,29 @@ void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& 
   titlePrompt->draw(target, picture,
                     "PRESS " + (pad ? KeyWords::padButton(start.buttons[0])
                                     : KeyWords::either(start.keys, std::nullopt)));
+  watchCaption->draw(target, picture, watchSaying());
+}
+
+bool LiveGame::overlayChanged() const {
+  return notices->changed() || watchCaption->changed(watchSaying());
+}
+
+std::string LiveGame::watchSaying() const {
+  if (!watcher || !(watcher->paused || std::chrono::steady_clock::now() < watchShownUntil)) {
+    return {};
+  }
+  return watcher->state();
+}
+
+void LiveGame::watchIdle() {
+  watcher->idle();
+  if (!window->isOpen() || !frame->hasKept || !(window->pictureDue || overlayChanged())) {
+    return;
+  }
+  window->pictureDue = false;
+  pauseScreen->draw(*frame, false);
+  // The next pass draws with the view the last one left.
+  window->restoreWorldView();
 }
 
 void LiveGame::padChanged(const std::string& line) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -81,8 +82,19 @@ class LiveGame {
   // The keys (the player's, or the script's over them) and what acts on events between
   // passes; then the shell on its seams.
   void wire(const Script* script, const SettingsFile& settings);
-  // The window's own text over each presented frame: the notices and the title's prompt.
+  // The window's own text over each presented frame: the notices, the title's prompt and
+  // the watcher's state.
   void drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture);
+  // Whether the overlay drawn last is out of date now (for a picture at rest).
+  bool overlayChanged() const;
+  // The watcher's state as the picture shows it now: while the watching is paused, and for
+  // a while after each of its keys; else nothing.
+  std::string watchSaying() const;
+  // Whether no pass is to come until a watcher's key: the frame kept is the one shown.
+  bool watchRests() const { return watcher && watcher->paused && watcher->steps == 0; }
+  // Instead of a pass while the watching is paused: the kept frame and the overlay, drawn
+  // again only when they would look otherwise.
+  void watchIdle();
   // A pad plugged in or out. SFML's events say so for now; the pad reading may call it.
   // A pad plugged in or gone: its line (LivePads::notice) on standard error and on screen.
   void padChanged(const std::string& line);
@@ -122,6 +134,8 @@ class LiveGame {
   std::optional<PauseScreen> pauseScreen;  // made with the window: it loads its picture
   std::optional<Notices> notices;
   std::optional<TitlePrompt> titlePrompt;
+  std::optional<Caption> watchCaption;
+  std::chrono::steady_clock::time_point watchShownUntil{};  // after a watcher's key
   Screenshot screenshot;
   std::optional<WindowHints> hints;
   std::optional<ScreensaverHold> screensaver;

@@ -9,16 +9,6 @@
 
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(text.substr(start, end - start));
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
 // TEXTURE at world pixel (left, top) of the world's PICTURE on TARGET. The ring takes the
 // texture's outer pixel, so the ink's corner lands at (left + 1, top + 1).
 void drawAt(sf::RenderTarget& target, const GameWindow::Picture& picture,
@@ -39,7 +29,17 @@ void Notices::show(const std::string& saying) {
   if (shown.size() == kMost) {
     shown.pop_front();
   }
-  shown.push_back({text.picture(linesOf(saying), PixelText::kNotice), {}, {}});
+  const std::vector<std::string> lines =
+      text.wrapped(saying, World::kWidth - 2 * kInset, kMostLines);
+  shown.push_back({text.picture(lines, PixelText::kNotice), {}, {}, false});
+  undrawn = true;
+}
+
+bool Notices::changed(Clock::time_point now) const {
+  const auto over = [now](const Notice& notice) {
+    return notice.until != Clock::time_point() && notice.until <= now;
+  };
+  return undrawn || (!shown.empty() && over(shown.front()));
 }
 
 std::size_t Notices::count(Clock::time_point now) {
@@ -57,12 +57,15 @@ std::size_t Notices::count(Clock::time_point now) {
 
 void Notices::draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
                    Clock::time_point now) {
+  undrawn = false;
   if (count(now) == 0) {
     return;
   }
   float top = kInset - 1;
   for (Notice& notice : shown) {
-    if (notice.texture.getSize().x == 0) {
+    if (!notice.made) {
+      // Once: a picture the texture refuses would otherwise be tried, and said, each frame.
+      notice.made = true;
       notice.texture.loadFromImage(notice.picture);
     }
     drawAt(target, picture, notice.texture, kInset - 1, top);
@@ -70,11 +73,13 @@ void Notices::draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
   }
 }
 
-void TitlePrompt::follow(bool title, Clock::time_point now) {
+void TitlePrompt::follow(bool title, bool titleInView, Clock::time_point now) {
   if (!title || !onTitle) {
     since = now;
+    inView = false;
   }
   onTitle = title;
+  inView = title && (inView || titleInView);
 }
 
 void TitlePrompt::keyPressed(Clock::time_point now) {
@@ -82,7 +87,7 @@ void TitlePrompt::keyPressed(Clock::time_point now) {
 }
 
 bool TitlePrompt::due(Clock::time_point now) const {
-  return onTitle && now - since >= kAfter;
+  return onTitle && inView && now - since >= kAfter;
 }
 
 void TitlePrompt::draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
@@ -98,4 +103,19 @@ void TitlePrompt::draw(sf::RenderTarget& target, const GameWindow::Picture& pict
   const float left = std::floor((World::kWidth - static_cast<float>(size.x)) / 2);
   const float top = static_cast<float>(World::kHeight - kInset - PixelText::kGlyphHeight - 1);
   drawAt(target, picture, texture, left, top);
+}
+
+void Caption::draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
+                   const std::string& saying) {
+  drawnSaying = saying;
+  if (saying.empty() || !text.loaded()) {
+    return;
+  }
+  if (saying != madeSaying) {
+    madeSaying = saying;
+    const std::vector<std::string> lines = text.wrapped(saying, World::kWidth - 2 * kInset, 1);
+    texture.loadFromImage(text.picture(lines, PixelText::kNotice));
+  }
+  const float top = static_cast<float>(World::kHeight - kInset - PixelText::kGlyphHeight - 1);
+  drawAt(target, picture, texture, kInset - 1, top);
 }

@@ -20,8 +20,10 @@ PauseScreen::PauseScreen(const PauseState& pause, const PixelText& text)
 
 void PauseScreen::show(LiveFrame& frame) {
   GameWindow& window = frame.window;
-  // At rest until the window has an event, or a pad's button may have come (SFML reads
-  // the pads as it reads the window's events).
+  // What changed since the last turn (a notice, a pad) is drawn at once, and what the
+  // events bring is drawn on this turn.
+  window.pictureDue = window.pictureDue || stale();
+  // At rest until the window has an event, or a pad's button may have come.
   window.rest(kRestMs);
   sf::Event event;
   while (frame.pollEvent(event)) {
@@ -30,14 +32,20 @@ void PauseScreen::show(LiveFrame& frame) {
       window.close();
     }
   }
-  if (!window.isOpen() || !window.pictureDue) {
+  if (!window.isOpen() || !(window.pictureDue || stale())) {
     return;
   }
   window.pictureDue = false;
   draw(frame);
 }
 
-void PauseScreen::draw(LiveFrame& frame) {
+bool PauseScreen::stale() const {
+  return (overlayChanged && overlayChanged()) ||
+         (tablet.getSize().x == kTabletWidth &&
+          line(pause, padConnected && padConnected(), text) != shownLine);
+}
+
+void PauseScreen::draw(LiveFrame& frame, bool withSign) {
   GameWindow& window = frame.window;
   // Drawn on the window itself, past GameWindow's world-image path, in window pixels.
   sf::RenderWindow& screen = window;
@@ -52,7 +60,7 @@ void PauseScreen::draw(LiveFrame& frame) {
     last.setPosition(picture.origin);
     screen.draw(last, sf::RenderStates(sf::BlendNone));
   }
-  if (tablet.getSize().x == kTabletWidth) {
+  if (withSign && tablet.getSize().x == kTabletWidth) {
     const std::string now = line(pause, padConnected && padConnected(), text);
     if (now != shownLine || signTexture.getSize().x == 0) {
       shownLine = now;

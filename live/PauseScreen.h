@@ -18,8 +18,9 @@ class PixelText;
 // The sign is the tablet of img/paused.png with a line beneath its word naming the keys that
 // resume (and the pad's button, when a pad is connected), written in the game's pixel font
 // and the tablet widened to hold it. At rest: the picture is drawn once, then again only
-// when the window asks for it (GameWindow::pictureDue), and between events the game waits
-// on the X connection.
+// when the window asks for it (GameWindow::pictureDue), when the overlay changes (a notice
+// come or gone) or the sign would say otherwise (a pad come or gone), and between events the
+// game waits on the X connection.
 class PauseScreen {
  public:
   // The longest wait between two looks at the pads, which no X event announces.
@@ -41,8 +42,9 @@ class PauseScreen {
   // One turn of the paused window: a wait for an event, the events, then the picture if
   // it is due.
   void show(LiveFrame& frame);
-  // The paused picture, presented: the kept frame, the sign, the frame's overlay.
-  void draw(LiveFrame& frame);
+  // The paused picture, presented: the kept frame, the sign (unless not WITH_SIGN: a
+  // watched replay waiting), the frame's overlay.
+  void draw(LiveFrame& frame, bool withSign = true);
   // At the start and the end of a pause.
   void pauseChanged(bool paused, GameWindow& window, LiveMusic& music);
 
@@ -54,11 +56,16 @@ class PauseScreen {
 
   // Whether a pad is connected now: its pause button is then named too. None: no pad.
   std::function<bool()> padConnected;
+  // Whether the overlay drawn last is out of date. None: it never is.
+  std::function<bool()> overlayChanged;
 
  private:
   const PauseState& pause;
   const PixelText& text;
   sf::Image tablet;
+  // Whether what is shown is out of date: the overlay, or the sign's line.
+  bool stale() const;
+
   std::string shownLine;  // the line the texture holds
   sf::Texture signTexture;
 };

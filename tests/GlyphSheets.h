@@ -1,0 +1,41 @@
+#pragma once
+// Glyph sheets of the font's layout for the tests of the window's own text.
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include "live/PixelText.h"
+
+// Every glyph blank: timing needs no ink.
+inline const PixelText& blankText() {
+  static const PixelText text = [] {
+    PixelText made;
+    sf::Image sheet;
+    sheet.create(PixelText::kGlyphs.size() * PixelText::kCellWidth,
+                 PixelText::kRows * PixelText::kCellHeight, sf::Color::Transparent);
+    EXPECT_TRUE(made.use(sheet));
+    return made;
+  }();
+  return text;
+}
+
+// Every glyph 5 pixels wide, its ink one row: a letter and its gap are 6, a space 4.
+inline const PixelText& fiveWideText() {
+  static const PixelText text = [] {
+    PixelText made;
+    sf::Image sheet;
+    sheet.create(PixelText::kGlyphs.size() * PixelText::kCellWidth,
+                 PixelText::kRows * PixelText::kCellHeight, sf::Color::Transparent);
+    for (unsigned glyph = 0; glyph < PixelText::kGlyphs.size(); ++glyph) {
+      for (unsigned row = 0; row < PixelText::kRows; ++row) {
+        for (unsigned x = 1; x <= 5; ++x) {
+          sheet.setPixel(glyph * PixelText::kCellWidth + x, row * PixelText::kCellHeight + 1,
+                         sf::Color::White);
+        }
+      }
+    }
+    EXPECT_TRUE(made.use(sheet));
+    return made;
+  }();
+  return text;
+}
+
