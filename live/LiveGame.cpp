@@ -5,9 +5,9 @@
 
 #include "base/ErrorText.h"
 #include "config/XdgPaths.h"
-#include "live/KeyWords.h"
 #include "live/Options.h"
 #include "live/WindowKeys.h"
+#include "overlay/KeyWords.h"
 #include "shell/World.h"
 #include "window/SfmlMessages.h"
 

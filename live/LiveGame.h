@@ -17,11 +17,11 @@
 #include "input/LiveKeys.h"
 #include "input/LivePads.h"
 #include "live/LiveFrame.h"
-#include "live/Notices.h"
 #include "live/PauseScreen.h"
 #include "live/PauseState.h"
-#include "live/PixelText.h"
 #include "live/ReplayWatch.h"
+#include "overlay/Notices.h"
+#include "overlay/PixelText.h"
 #include "process/DisplayConnection.h"
 #include "session/MusicLog.h"
 #include "session/PassRecord.h"
@@ -60,7 +60,7 @@ class LiveGame {
   bool scriptsPass() const {
     return replay && (window->isOpen() || replay->scripted.isDown(sf::Keyboard::Escape));
   }
-  // A short notice in the window's corner (live/Notices), unless the player turned them off.
+  // A short notice in the window's corner (overlay/Notices), unless the player turned them off.
   void notify(const std::string& text) { notices->show(text); }
   // What the next run starts with: the volume as it is now, and what the player did with
   // the window (F11, a resize); a mode or size an option asked for is this run's only.

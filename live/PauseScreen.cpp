@@ -6,10 +6,10 @@
 
 #include "audio/LiveMusic.h"
 #include "base/DataFile.h"
-#include "live/KeyWords.h"
 #include "live/LiveFrame.h"
 #include "live/PauseState.h"
-#include "live/PixelText.h"
+#include "overlay/KeyWords.h"
+#include "overlay/PixelText.h"
 #include "shell/World.h"
 #include "window/GameWindow.h"
 

@@ -1,9 +1,10 @@
 #pragma once
 // Glyph sheets of the font's layout for the tests of the window's own text.
-#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
-#include "live/PixelText.h"
+#include <SFML/Graphics/Image.hpp>
+
+#include "overlay/PixelText.h"
 
 // Every glyph blank: timing needs no ink.
 inline const PixelText& blankText() {
@@ -38,4 +39,3 @@ inline const PixelText& fiveWideText() {
   }();
   return text;
 }
-

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GlyphSheets.h"
-#include "live/Notices.h"
+#include "overlay/Notices.h"
 #include "shell/World.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include "GlyphSheets.h"
-#include "live/Notices.h"
-#include "live/PixelText.h"
+#include "overlay/Notices.h"
+#include "overlay/PixelText.h"
 
 namespace {
 

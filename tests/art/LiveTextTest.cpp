@@ -10,7 +10,7 @@
 
 #include "live/PauseScreen.h"
 #include "live/PauseState.h"
-#include "live/PixelText.h"
+#include "overlay/PixelText.h"
 #include "tools/art/Art.h"
 
 namespace {

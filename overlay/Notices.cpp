@@ -1,10 +1,10 @@
-#include "live/Notices.h"
+#include "overlay/Notices.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <cmath>
 #include <vector>
 
-#include "live/PixelText.h"
+#include "overlay/PixelText.h"
 #include "shell/World.h"
 
 namespace {

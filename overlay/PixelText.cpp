@@ -1,4 +1,4 @@
-#include "live/PixelText.h"
+#include "overlay/PixelText.h"
 
 #include <algorithm>
 #include <cctype>
