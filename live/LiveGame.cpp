@@ -8,6 +8,7 @@
 #include "live/Options.h"
 #include "live/WindowKeys.h"
 #include "overlay/KeyWords.h"
+#include "overlay/PauseScreen.h"
 #include "shell/World.h"
 #include "window/SfmlMessages.h"
 
@@ -85,13 +86,11 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   }
   frame.emplace(*window);
   text.load();
-  pauseScreen.emplace(pause, text);
+  pauseScreen.emplace(text);
   notices.emplace(text);
   notices->enabled = settings.notices;
   titlePrompt.emplace(text);
-  watchCaption.emplace(text);
-  pauseScreen->padConnected = [this] { return pads->first().connected; };
-  pauseScreen->overlayChanged = [this] { return overlayChanged(); };
+  watchState.emplace(text);
   frame->overlay = [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
     drawOverlay(target, picture);
   };
@@ -192,7 +191,7 @@ const PassRecord* LiveGame::step() {
   }
   const PassRecord* record = nullptr;
   if (paused) {
-    pauseScreen->show(*frame);
+    restPaused();
     // What was pressed while no pass ran is no pass's.
     liveKeys->taps.forget();
   } else if (watcher && !watcher->runsPass()) {
@@ -211,7 +210,7 @@ const PassRecord* LiveGame::step() {
   pauseBegan_ = false;
   if (pause.paused != wasPaused) {
     wasPaused = pause.paused;
-    pauseScreen->pauseChanged(pause.paused, *window, *liveMusic);
+    pauseChanged(pause.paused);
     pauseBegan_ = pause.paused;
     // Back from the sign to a watching still paused: its picture is drawn without it.
     window->pictureDue = window->pictureDue || !pause.paused;
@@ -234,11 +233,11 @@ void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& 
   titlePrompt->draw(target, picture,
                     "PRESS " + (pad ? KeyWords::padButton(start.buttons[0])
                                     : KeyWords::either(start.keys, std::nullopt)));
-  watchCaption->draw(target, picture, watchSaying());
+  watchState->draw(target, picture, watchSaying());
 }
 
 bool LiveGame::overlayChanged() const {
-  return notices->changed() || watchCaption->changed(watchSaying());
+  return notices->changed() || watchState->changed(watchSaying());
 }
 
 std::string LiveGame::watchSaying() const {
@@ -254,9 +253,59 @@ void LiveGame::watchIdle() {
     return;
   }
   window->pictureDue = false;
-  pauseScreen->draw(*frame, false);
+  drawAtRest("");
   // The next pass draws with the view the last one left.
   window->restoreWorldView();
+}
+
+std::string LiveGame::signLine() const {
+  const bool pad = pads->first().connected && !pause.padButtons.empty();
+  return PauseScreen::line(pause.keys, pad ? std::optional<int>(pause.padButtons[0]) : std::nullopt,
+                           text);
+}
+
+bool LiveGame::pausedStale() const {
+  return overlayChanged() || pauseScreen->signChanged(signLine());
+}
+
+void LiveGame::drawAtRest(const std::string& line) {
+  pauseScreen->draw(*window, {frame->hasKept ? &frame->kept : nullptr, frame->keptScale}, line,
+                    [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
+                      frame->drawOverlay(target, picture);
+                    });
+}
+
+void LiveGame::restPaused() {
+  // What changed since the last turn (a notice, a pad) is drawn at once, and what the
+  // events bring is drawn on this turn.
+  window->pictureDue = window->pictureDue || pausedStale();
+  // At rest until the window has an event, or a pad's button may have come.
+  window->rest(kRestMs);
+  sf::Event event;
+  while (frame->pollEvent(event)) {
+    if (event.type == sf::Event::Closed ||
+        (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
+      window->close();
+    }
+  }
+  if (!window->isOpen() || !(window->pictureDue || pausedStale())) {
+    return;
+  }
+  window->pictureDue = false;
+  drawAtRest(signLine());
+}
+
+void LiveGame::pauseChanged(bool paused) {
+  if (paused) {
+    liveMusic->hold();
+    // The sign goes up at once, not a pass later.
+    window->pictureDue = true;
+    return;
+  }
+  liveMusic->release();
+  // The next pass draws with the view the last one left, as if no pause had been.
+  window->restoreWorldView();
+  window->restartPacing();
 }
 
 void LiveGame::padChanged(const std::string& line) {

@@ -6,6 +6,7 @@
 #include "GlyphSheets.h"
 #include "overlay/Notices.h"
 #include "overlay/PixelText.h"
+#include "overlay/TitlePrompt.h"
 
 namespace {
 

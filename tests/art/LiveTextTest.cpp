@@ -8,8 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "live/PauseScreen.h"
-#include "live/PauseState.h"
+#include "overlay/PauseScreen.h"
 #include "overlay/PixelText.h"
 #include "tools/art/Art.h"
 
@@ -99,10 +98,8 @@ TEST(LiveText, PauseLineNamesTheKeysThatResume) {
       {{K::Backspace, K::RBracket}, true, "PRESS BACKSPACE OR BUTTON 6 TO PLAY ON"},
   };
   for (const Case& c : cases) {
-    PauseState pause;
-    pause.keys = c.keys;
-    pause.padButtons = {6};
-    const std::string line = PauseScreen::line(pause, c.pad, liveText());
+    const std::string line =
+        PauseScreen::line(c.keys, c.pad ? std::optional<int>(6) : std::nullopt, liveText());
     EXPECT_EQ(line, c.line);
     EXPECT_LE(liveText().width(line) + 2 * PauseScreen::kLineMargin, PauseScreen::kMostWidth);
   }
