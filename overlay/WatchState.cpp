@@ -7,7 +7,7 @@
 #include "shell/World.h"
 
 void WatchState::draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
-                   const std::string& saying) {
+                      const std::string& saying) {
   drawnSaying = saying;
   if (saying.empty() || !text.loaded()) {
     return;
