@@ -7,13 +7,13 @@
 #     in its time
 #   - a pad plugged in while paused: its notice, and the sign names the pad's button
 #   - a watched replay, paused with Space: its state at the foot of the picture, F12's
-#     notice while it waits; P over it keeps the room as it stood, and P again takes the
+#     notice while it waits, and F12's picture the frame of the pass it stopped on; P over it keeps the room as it stood, and P again takes the
 #     sign away
 # The game is PAD_GAME (the game with SDL's virtual pads beside it); each text is judged
 # against the same picture as tools/art draws it.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-: "${PAD_GAME:?}" "${ART:?}" "${TEXT_CHECK:?}" "${PRESENT_COUNT:?}"
+: "${PAD_GAME:?}" "${REPLAY:?}" "${ART:?}" "${TEXT_CHECK:?}" "${PRESENT_COUNT:?}"
 export ALSOFT_DRIVERS=null
 unset DBUS_SESSION_BUS_ADDRESS XDG_PICTURES_DIR
 commands="$work/pad.commands"
@@ -134,6 +134,10 @@ within 10 "F12's notice not seen while the watching waits" shows saved 3 3 state
 within 10 "F12's notice stays while the watching waits" gone saved 3 3
 file="$(saved_files)"
 [ -f "$file" ] || fail "no screenshot saved: $(tail -n 3 "$work/game.err")"
+# The frame it stopped on is the pass the state names, as the replay tool draws it.
+(cd "$OSTREVANNE_ROOT" && run_game "$REPLAY" docs/stage.txt --shot "${pass%% *}=$work/pass.png") \
+  >/dev/null 2>"$work/replay.err" || fail "the replay tool failed: $(cat "$work/replay.err")"
+same_picture "$file" "$work/pass.png"
 text saying notice "PASS $pass"
 "$TEXT_CHECK" "$file" 0 0 "$scale" "$work/saying.png" 3 228 >/dev/null &&
   fail "the screenshot holds the watcher's state"
