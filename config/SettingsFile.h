@@ -31,6 +31,6 @@ class SettingsFile {
   KeyBindings bindings;
   // Each [general] switch is a field here and a row in the table in SettingsFile.cpp.
   bool pauseOnFocusLoss = true;
-  bool notices = true;  // the live window's short notices (live/Notices)
+  bool notices = true;  // the live window's short notices (overlay/Notices)
   std::vector<std::string> problems;
 };

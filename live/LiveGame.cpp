@@ -5,9 +5,10 @@
 
 #include "base/ErrorText.h"
 #include "config/PlayerFolders.h"
-#include "live/KeyWords.h"
 #include "live/Options.h"
 #include "live/WindowKeys.h"
+#include "overlay/KeyWords.h"
+#include "overlay/PauseScreen.h"
 #include "shell/World.h"
 #include "window/SfmlMessages.h"
 
@@ -85,12 +86,11 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   }
   frame.emplace(*window);
   text.load();
-  pauseScreen.emplace(pause, text);
+  pauseScreen.emplace(text);
   notices.emplace(text);
   notices->enabled = settings.notices;
   titlePrompt.emplace(text);
-  // Only a button the pad connected has is named: a pad SDL does not know has no BACK.
-  pauseScreen->padButton = [this] { return Gamepad::firstActing(pause.padButtons, pads->first()); };
+  watchState.emplace(text);
   frame->overlay = [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
     drawOverlay(target, picture);
   };
@@ -135,6 +135,11 @@ void LiveGame::handle(const sf::Event& event) {
       break;
     case WindowKey::Watcher:
       watcher->steer(event.key.code);
+      watchShownUntil = std::chrono::steady_clock::now() + Notices::kShownFor;
+      // The frame of the pass this event came in is the one the watching stops on.
+      if (watcher->paused && !pause.paused) {
+        frame->keepFrame = true;
+      }
       break;
     case WindowKey::None:
       // Only a game key's press is the game's: Alt+Enter's Return is not.
@@ -146,7 +151,8 @@ void LiveGame::handle(const sf::Event& event) {
       }
       break;
   }
-  if (keepFrame && !wasPaused) {
+  // With no pass to come, the frame kept is the one shown, and stays to be shown.
+  if (keepFrame && !wasPaused && !watchRests()) {
     frame->keepFrame = true;
   }
 }
@@ -190,14 +196,16 @@ const PassRecord* LiveGame::step() {
   if (paused) {
     // A pad's press that ended the pause needs no paused picture, nor its rest.
     if (pause.paused) {
-      pauseScreen->show(*frame);
+      restPaused();
     }
     // What was pressed while no pass ran is no pass's.
     liveKeys->taps.forget();
   } else if (watcher && !watcher->runsPass()) {
-    watcher->idle();
+    watchIdle();
     liveKeys->taps.forget();
   } else {
+    // A step while the watching is paused: its frame is the one to show until the next.
+    frame->keepFrame = frame->keepFrame || (watcher && watcher->paused);
     record = &runner->pass();
     if (watcher) {
       watcher->passed();
@@ -208,12 +216,18 @@ const PassRecord* LiveGame::step() {
   pauseBegan_ = false;
   if (pause.paused != wasPaused) {
     wasPaused = pause.paused;
-    pauseScreen->pauseChanged(pause.paused, *window, *liveMusic);
+    pauseChanged(pause.paused);
     pauseBegan_ = pause.paused;
+    // Back from the sign to a watching still paused: its picture is drawn without it.
+    window->pictureDue = window->pictureDue || !pause.paused;
   }
   screensaver->update(pause.paused, ScreensaverHold::Clock::now());
-  // Under --replay the script presses the keys, not the player.
-  titlePrompt->follow(!replay && shell_->currentIndex == 0 && !pause.paused);
+  // Under --replay the script presses the keys, not the player. The title is in view once
+  // it has risen to its place.
+  const Level0& title = shell_->titleScreen;
+  titlePrompt->follow(
+      !replay && shell_->currentIndex == 0 && !pause.paused,
+      title.splashTicks < 0 && title.titleY <= static_cast<float>(title.scrollPauseY));
   return record;
 }
 
@@ -225,6 +239,80 @@ void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& 
   titlePrompt->draw(target, picture,
                     "PRESS " + (button ? KeyWords::padButton(*button)
                                        : KeyWords::either(start.keys, std::nullopt)));
+  watchState->draw(target, picture, watchSaying());
+}
+
+bool LiveGame::overlayChanged() const {
+  return notices->changed() || watchState->changed(watchSaying());
+}
+
+std::string LiveGame::watchSaying() const {
+  if (!watcher || !(watcher->paused || std::chrono::steady_clock::now() < watchShownUntil)) {
+    return {};
+  }
+  return watcher->state();
+}
+
+void LiveGame::watchIdle() {
+  watcher->idle();
+  if (!window->isOpen() || !frame->hasKept || !(window->pictureDue || overlayChanged())) {
+    return;
+  }
+  window->pictureDue = false;
+  drawAtRest("");
+  // The next pass draws with the view the last one left.
+  window->restoreWorldView();
+}
+
+std::string LiveGame::signLine() const {
+  // Only a button the pad connected has is named: a pad SDL does not know has no BACK.
+  return PauseScreen::line(pause.keys, Gamepad::firstActing(pause.padButtons, pads->first()),
+                           text);
+}
+
+bool LiveGame::pausedStale() const {
+  return overlayChanged() || pauseScreen->signChanged(signLine());
+}
+
+void LiveGame::drawAtRest(const std::string& line) {
+  pauseScreen->draw(window->screen(), {frame->hasKept ? &frame->kept : nullptr, frame->keptScale},
+                    line, [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
+                      frame->drawOverlay(target, picture);
+                    });
+  window->showScreen();
+}
+
+void LiveGame::restPaused() {
+  // What changed since the last turn (a notice, a pad) is drawn at once, and what the
+  // events bring is drawn on this turn.
+  window->pictureDue = window->pictureDue || pausedStale();
+  // At rest until the window has an event, or a pad's button may have come.
+  window->rest(kRestMs);
+  sf::Event event;
+  while (frame->pollEvent(event)) {
+    if (event.type == sf::Event::Closed ||
+        (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
+      window->close();
+    }
+  }
+  if (!window->isOpen() || !(window->pictureDue || pausedStale())) {
+    return;
+  }
+  window->pictureDue = false;
+  drawAtRest(signLine());
+}
+
+void LiveGame::pauseChanged(bool paused) {
+  if (paused) {
+    liveMusic->hold();
+    // The sign goes up at once, not a pass later.
+    window->pictureDue = true;
+    return;
+  }
+  liveMusic->release();
+  // The next pass draws with the view the last one left, as if no pause had been.
+  window->restoreWorldView();
+  window->restartPacing();
 }
 
 void LiveGame::padChanged(const std::string& line) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,11 +17,13 @@
 #include "input/LiveKeys.h"
 #include "input/LivePads.h"
 #include "live/LiveFrame.h"
-#include "live/Notices.h"
-#include "live/PauseScreen.h"
 #include "live/PauseState.h"
-#include "live/PixelText.h"
 #include "live/ReplayWatch.h"
+#include "overlay/Notices.h"
+#include "overlay/PauseScreen.h"
+#include "overlay/PixelText.h"
+#include "overlay/TitlePrompt.h"
+#include "overlay/WatchState.h"
 #include "process/DisplayConnection.h"
 #include "session/MusicLog.h"
 #include "session/PassRecord.h"
@@ -59,7 +62,7 @@ class LiveGame {
   bool scriptsPass() const {
     return replay && (window->isOpen() || replay->scripted.isDown(sf::Keyboard::Escape));
   }
-  // A short notice in the window's corner (live/Notices), unless the player turned them off.
+  // A short notice in the window's corner (overlay/Notices), unless the player turned them off.
   void notify(const std::string& text) { notices->show(text); }
   // What the next run starts with: the volume as it is now, and what the player did with
   // the window (F11, a resize); a mode or size an option asked for is this run's only.
@@ -81,8 +84,39 @@ class LiveGame {
   // The keys (the player's, or the script's over them) and what acts on events between
   // passes; then the shell on its seams.
   void wire(const Script* script, const SettingsFile& settings);
-  // The window's own text over each presented frame: the notices and the title's prompt.
+  // The window's own text over each presented frame: the notices, the title's prompt and
+  // the watcher's state.
   void drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture);
+  // Whether the overlay drawn last is out of date now (for a picture at rest).
+  bool overlayChanged() const;
+  // The watcher's state as the picture shows it now: while the watching is paused, and for
+  // a while after each of its keys; else nothing.
+  std::string watchSaying() const;
+  // Whether no pass is to come until a watcher's key: the frame kept is the one shown.
+  bool watchRests() const { return watcher && watcher->paused && watcher->steps == 0; }
+  // Instead of a pass while the watching is paused: the kept frame and the overlay, drawn
+  // again only when they would look otherwise.
+  void watchIdle();
+
+  // One turn of the paused window: the window keeps answering (F11, resizing, the close
+  // button; Escape quits) and shows the frame it was paused on with the pause sign over
+  // it. No pass runs. At rest: the picture is drawn once, then again only when the window
+  // asks for it (GameWindow::pictureDue), when the overlay changes (a notice come or gone)
+  // or the sign would say otherwise (a pad come or gone); between events the game waits
+  // on the X connection.
+  void restPaused();
+  // At the start and the end of a pause: the music waits where it was, and the pacer
+  // starts afresh on resume.
+  void pauseChanged(bool paused);
+  // The sign's line: the pause keys, and the pad's button while a pad is connected.
+  std::string signLine() const;
+  // Whether the paused picture drawn last is out of date.
+  bool pausedStale() const;
+  // The kept frame, the sign with LINE (none when empty) and the overlay, presented.
+  void drawAtRest(const std::string& line);
+
+  // The longest wait at rest between two looks at the pads, which no X event announces.
+  static constexpr int kRestMs = 100;
   // A pad plugged in or out. SFML's events say so for now; the pad reading may call it.
   // A pad plugged in or gone: its line (LivePads::notice) on standard error and on screen.
   void padChanged(const std::string& line);
@@ -122,6 +156,8 @@ class LiveGame {
   std::optional<PauseScreen> pauseScreen;  // made with the window: it loads its picture
   std::optional<Notices> notices;
   std::optional<TitlePrompt> titlePrompt;
+  std::optional<WatchState> watchState;
+  std::chrono::steady_clock::time_point watchShownUntil{};  // after a watcher's key
   Screenshot screenshot;
   std::optional<WindowHints> hints;
   std::optional<ScreensaverHold> screensaver;

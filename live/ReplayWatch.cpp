@@ -41,11 +41,23 @@ void ReplayWatch::passed() {
   retitle();
 }
 
+namespace {
+
+std::string rateOf(int speed) {
+  return speed >= 0 ? std::to_string(1 << speed) + "x" : "1/" + std::to_string(1 << -speed) + "x";
+}
+
+}  // namespace
+
 std::string ReplayWatch::title() const {
-  const std::string rate =
-      speed >= 0 ? std::to_string(1 << speed) + "x" : "1/" + std::to_string(1 << -speed) + "x";
   return "Ostrevanne (replay: pass " + std::to_string(shown) + " of " + std::to_string(passes) +
-         ", " + rate + (paused ? ", paused)" : ")");
+         ", " + rateOf(speed) + (paused ? ", paused)" : ")");
+}
+
+std::string ReplayWatch::state() const {
+  // The font writes the rate's x as a capital.
+  return "PASS " + std::to_string(shown) + " OF " + std::to_string(passes) + "  " + rateOf(speed) +
+         (paused ? "  PAUSED" : "");
 }
 
 void ReplayWatch::steer(sf::Keyboard::Key key) {

@@ -40,6 +40,8 @@ class ReplayWatch {
   void windowRemade() { shownTitle.clear(); }
 
   std::string title() const;
+  // The state as the picture shows it: "PASS 120 OF 3000  2X  PAUSED".
+  std::string state() const;
 
   GameWindow& window;
   FrameTarget& frame;

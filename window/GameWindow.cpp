@@ -57,6 +57,12 @@ bool GameWindow::create(bool full) {
   } else {
     window.create(sf::VideoMode(windowedSize.x, windowedSize.y, windowBits()), kTitle,
                   sf::Style::Default, settings);
+    // Centred on the screen: SFML's own place takes its y from the screen's width.
+    const sf::VideoMode screen = sf::VideoMode::getDesktopMode();
+    const auto middle = [](unsigned whole, unsigned part) {
+      return std::max(0, (static_cast<int>(whole) - static_cast<int>(part)) / 2);
+    };
+    window.setPosition({middle(screen.width, windowedSize.x), middle(screen.height, windowedSize.y)});
   }
   fullScreen = full;
   if (!window.isOpen()) {

@@ -8,9 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "live/PauseScreen.h"
-#include "live/PauseState.h"
-#include "live/PixelText.h"
+#include "overlay/PauseScreen.h"
+#include "overlay/PixelText.h"
 #include "tools/art/Art.h"
 
 namespace {
@@ -99,10 +98,8 @@ TEST(LiveText, PauseLineNamesTheKeysThatResume) {
       {{K::Backspace, K::RBracket}, true, "PRESS BACKSPACE OR BUTTON 6 TO PLAY ON"},
   };
   for (const Case& c : cases) {
-    PauseState pause;
-    pause.keys = c.keys;
     const std::string line =
-        PauseScreen::line(pause, c.pad ? std::optional<int>(6) : std::nullopt, liveText());
+        PauseScreen::line(c.keys, c.pad ? std::optional<int>(6) : std::nullopt, liveText());
     EXPECT_EQ(line, c.line);
     EXPECT_LE(liveText().width(line) + 2 * PauseScreen::kLineMargin, PauseScreen::kMostWidth);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "input/KeyBindings.h"
 #include "live/Options.h"
 
 namespace {
@@ -134,6 +135,24 @@ TEST(Options, UsageNamesEveryOptionKeyAndFile) {
                            "--scale N", "-h, --help", "--version", "F11, Alt+Enter", "F12", "P,",
                            "M ", "- and =", "settings.ini    /c/ostrevanne/settings.ini\n",
                            "state.ini       /s/ostrevanne/state.ini\n"}) {
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+  }
+  // The keys it says cannot be moved are those the bindings refuse, in the keys' order.
+  std::vector<std::string> fixed;
+  for (int key = 0; key < sf::Keyboard::KeyCount; ++key) {
+    if (!KeyBindings::unbindable(static_cast<sf::Keyboard::Key>(key)).empty()) {
+      fixed.push_back(KeyBindings::nameOf(static_cast<sf::Keyboard::Key>(key)));
+    }
+  }
+  ASSERT_GE(fixed.size(), 2u);
+  std::string named = "all but " + fixed[0];
+  for (std::size_t i = 1; i + 1 < fixed.size(); ++i) {
+    named += ", " + fixed[i];
+  }
+  named += " and " + fixed.back() + " can be moved";
+  EXPECT_NE(usage.find(named), std::string::npos) << named;
+  // The watcher's keys.
+  for (const char* text : {"Space ", "Right ", "Up, Down "}) {
     EXPECT_NE(usage.find(text), std::string::npos) << text;
   }
   // Without a home there is no file, and the help says why instead of an empty path.

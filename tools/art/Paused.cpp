@@ -1,7 +1,7 @@
 // The sign the game shows over its last frame while paused: a small stone
 // tablet on the night sky's deepest tone, the word in the title's lettering
 // and, beneath it, how to go on. The game writes that line itself, from the keys the
-// player bound (live/PauseScreen), with the glyph sheet of FontSheet.cpp, and widens the
+// player bound (overlay/PauseScreen), with the glyph sheet of FontSheet.cpp, and widens the
 // tablet to hold it: each side between the rim and the word is one column repeated.
 #include <algorithm>
 #include <string_view>

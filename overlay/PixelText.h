@@ -38,6 +38,10 @@ class PixelText {
   // LINES one below another, each from the left, with a pixel of room on every side for
   // the ring.
   sf::Image picture(const std::vector<std::string>& lines, Writing how) const;
+  // TEXT as lines of at most MOST pixels' ink: a '\n' begins a line, words go on to the
+  // next line, a word wider than a line is broken. Past MOST_LINES, the last line kept ends
+  // in "...". So no text, however long, makes a picture wider than the world.
+  std::vector<std::string> wrapped(std::string_view text, int most, std::size_t mostLines) const;
 
  private:
   std::size_t glyphOf(char symbol) const;

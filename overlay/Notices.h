@@ -22,11 +22,14 @@ class Notices {
   static constexpr Clock::duration kShownFor = std::chrono::seconds(2);
   static constexpr std::size_t kMost = 3;
   static constexpr int kInset = 4;  // world pixels from the picture's edges
+  // A notice's lines, each within the world's width: a longer text is wrapped, and cut
+  // short past these.
+  static constexpr std::size_t kMostLines = 4;
 
   explicit Notices(const PixelText& text) : text(text) {}
 
   // Shows TEXT; a '\n' begins a second line. Its time runs from when it is first drawn,
-  // so a slow start does not eat it.
+  // so a slow start does not eat it. Wrapped to the world's width, kMostLines at most.
   void show(const std::string& text);
   // Draws those still shown at NOW on TARGET (in its own pixels) over the world's PICTURE.
   void draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
@@ -34,6 +37,9 @@ class Notices {
   // At NOW: the time of those not yet drawn starts, and those whose time is up go; how
   // many are left.
   std::size_t count(Clock::time_point now);
+  // Whether the picture drawn last is out of date at NOW: a notice shown since, or one
+  // whose time is up. A game at rest draws again only then.
+  bool changed(Clock::time_point now = Clock::now()) const;
 
   bool enabled = true;
 
@@ -42,36 +48,10 @@ class Notices {
     sf::Image picture;
     sf::Texture texture;      // made when first drawn
     Clock::time_point until;  // the epoch until first drawn
+    bool made = false;        // tried once, whether or not the texture took it
   };
 
   const PixelText& text;
   std::deque<Notice> shown;
-};
-
-// The title's prompt: after some seconds on the title with no game key pressed, the start key
-// the player bound (or the pad's start button, when a pad is connected) at the foot of the
-// picture, drawn as the notices are.
-class TitlePrompt {
- public:
-  using Clock = std::chrono::steady_clock;
-  static constexpr Clock::duration kAfter = std::chrono::seconds(8);
-  static constexpr int kInset = 6;  // world pixels from the picture's foot
-
-  explicit TitlePrompt(const PixelText& text) : text(text) {}
-
-  // Each turn: whether the title shows (and the game is not paused) at NOW.
-  void follow(bool onTitle, Clock::time_point now = Clock::now());
-  // A game key or pad button pressed at NOW: the prompt waits afresh.
-  void keyPressed(Clock::time_point now = Clock::now());
-  bool due(Clock::time_point now = Clock::now()) const;
-  // Draws SAYING when due.
-  void draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
-            const std::string& saying);
-
- private:
-  const PixelText& text;
-  bool onTitle = false;
-  Clock::time_point since;
-  std::string shownSaying;
-  sf::Texture texture;
+  bool undrawn = false;  // a notice shown since the last drawing
 };

@@ -1,4 +1,4 @@
-#include "live/KeyWords.h"
+#include "overlay/KeyWords.h"
 
 #include <cctype>
 

@@ -1,59 +1,38 @@
-#include "live/PauseScreen.h"
+#include "overlay/PauseScreen.h"
 
 #include <SFML/Graphics/Sprite.hpp>
+#include <algorithm>
 #include <cmath>
-#include <optional>
 
-#include "audio/LiveMusic.h"
 #include "base/DataFile.h"
-#include "live/KeyWords.h"
-#include "live/LiveFrame.h"
-#include "live/PauseState.h"
-#include "live/PixelText.h"
+#include "overlay/KeyWords.h"
+#include "overlay/PixelText.h"
 #include "shell/World.h"
-#include "window/GameWindow.h"
 
-PauseScreen::PauseScreen(const PauseState& pause, const PixelText& text)
-    : pause(pause), text(text) {
+PauseScreen::PauseScreen(const PixelText& text) : text(text) {
   DataFile("img/paused.png", DataFile::kPicture).loadInto(tablet);
 }
 
-void PauseScreen::show(LiveFrame& frame) {
-  GameWindow& window = frame.window;
-  // At rest until the window has an event, or a pad's button may have come (SFML reads
-  // the pads as it reads the window's events).
-  window.rest(kRestMs);
-  sf::Event event;
-  while (frame.pollEvent(event)) {
-    if (event.type == sf::Event::Closed ||
-        (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape)) {
-      window.close();
-    }
-  }
-  if (!window.isOpen() || !window.pictureDue) {
-    return;
-  }
-  window.pictureDue = false;
-  draw(frame);
+bool PauseScreen::signChanged(const std::string& now) const {
+  return tablet.getSize().x == kTabletWidth && now != shownLine;
 }
 
-void PauseScreen::draw(LiveFrame& frame) {
-  GameWindow& window = frame.window;
+void PauseScreen::draw(sf::RenderTarget& screen, Frame frame, const std::string& now,
+                       const Overlay& overlay) {
   // Drawn on the window itself, past GameWindow's world-image path, in window pixels.
-  sf::RenderTarget& screen = window.screen();
   const sf::Vector2u size = screen.getSize();
   screen.setView(
       sf::View(sf::FloatRect(0, 0, static_cast<float>(size.x), static_cast<float>(size.y))));
   screen.clear(sf::Color::Black);
   const GameWindow::Picture picture = GameWindow::fit(size);
-  if (frame.hasKept) {
-    sf::Sprite last(frame.kept);
-    last.setScale(picture.scale / frame.keptScale, picture.scale / frame.keptScale);
+  if (frame.kept) {
+    const float scale = picture.scale / static_cast<float>(frame.keptScale);
+    sf::Sprite last(*frame.kept);
+    last.setScale(scale, scale);
     last.setPosition(picture.origin);
     screen.draw(last, sf::RenderStates(sf::BlendNone));
   }
-  if (tablet.getSize().x == kTabletWidth) {
-    const std::string now = line(pause, padButton ? padButton() : std::nullopt, text);
+  if (!now.empty() && tablet.getSize().x == kTabletWidth) {
     if (now != shownLine || signTexture.getSize().x == 0) {
       shownLine = now;
       signTexture.loadFromImage(sign(tablet, text, now));
@@ -68,18 +47,18 @@ void PauseScreen::draw(LiveFrame& frame) {
                      picture.origin.y + top * picture.scale);
     screen.draw(over);
   }
-  frame.drawOverlay(screen, picture);
-  window.showScreen();
+  if (overlay) {
+    overlay(screen, picture);
+  }
 }
 
-std::string PauseScreen::line(const PauseState& pause, std::optional<int> button,
+std::string PauseScreen::line(const std::vector<sf::Keyboard::Key>& keys, std::optional<int> button,
                               const PixelText& text) {
-  std::vector<sf::Keyboard::Key> first(pause.keys.begin(),
-                                       pause.keys.begin() + (pause.keys.empty() ? 0 : 1));
+  const std::vector<sf::Keyboard::Key> first(keys.begin(), keys.begin() + (keys.empty() ? 0 : 1));
   std::string said;
-  for (const auto& [keys, pad] : {std::pair{pause.keys, button}, std::pair{first, button},
-                                  std::pair{first, std::optional<int>()}}) {
-    said = "PRESS " + KeyWords::either(keys, pad) + " TO PLAY ON";
+  for (const auto& [named, pad] : {std::pair{keys, button}, std::pair{first, button},
+                                   std::pair{first, std::optional<int>()}}) {
+    said = "PRESS " + KeyWords::either(named, pad) + " TO PLAY ON";
     if (text.width(said) + 2 * kLineMargin <= kMostWidth) {
       break;
     }
@@ -110,17 +89,4 @@ sf::Image PauseScreen::sign(const sf::Image& tablet, const PixelText& text,
   copy(kRightStretch, kRightStretch + extra, kTabletWidth - kRightStretch);
   text.write(result, (width - text.width(line)) / 2, kLineTop, line, PixelText::kSign);
   return result;
-}
-
-void PauseScreen::pauseChanged(bool paused, GameWindow& window, LiveMusic& music) {
-  if (paused) {
-    music.hold();
-    // The sign goes up at once, not a pass later.
-    window.pictureDue = true;
-    return;
-  }
-  music.release();
-  // The next pass draws with the view the last one left, as if no pause had been.
-  window.restoreWorldView();
-  window.restartPacing();
 }

@@ -1,4 +1,4 @@
-#include "live/PixelText.h"
+#include "overlay/PixelText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -104,4 +104,62 @@ sf::Image PixelText::picture(const std::vector<std::string>& lines, Writing how)
     write(result, 1, 1 + i * kLineStep, lines[static_cast<std::size_t>(i)], how);
   }
   return result;
+}
+
+std::vector<std::string> PixelText::wrapped(std::string_view text, int most,
+                                            std::size_t mostLines) const {
+  std::vector<std::string> lines;
+  // Each pass of the loops either moves on in TEXT or ends a line, and no more lines are
+  // made than are kept (and one to know there were more).
+  for (std::size_t start = 0; start <= text.size() && lines.size() <= mostLines;) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    const std::string_view paragraph = text.substr(start, end - start);
+    std::string line;
+    std::size_t lineEnd = 0;  // in PARAGRAPH: where the line's last word ends
+    for (std::size_t at = paragraph.find_first_not_of(' ');
+         at < paragraph.size() && lines.size() <= mostLines;
+         at = paragraph.find_first_not_of(' ', at)) {
+      const std::size_t wordEnd = std::min(paragraph.find(' ', at), paragraph.size());
+      const std::string_view word = paragraph.substr(at, wordEnd - at);
+      // The spaces between two words on a line are kept as written.
+      const std::string joined =
+          line.empty() ? std::string(word)
+                       : line + std::string(paragraph.substr(lineEnd, wordEnd - lineEnd));
+      if (width(joined) <= most) {
+        line = joined;
+        at = wordEnd;
+        lineEnd = wordEnd;
+      } else if (!line.empty()) {
+        lines.push_back(line);  // the word begins the next line
+        line.clear();
+      } else {
+        // Alone too wide: as many of its letters as fit, at least one.
+        std::size_t fit = 1;
+        while (fit < word.size() && width(word.substr(0, fit + 1)) <= most) {
+          ++fit;
+        }
+        lines.emplace_back(word.substr(0, fit));
+        at += fit;
+        lineEnd = at;
+      }
+    }
+    if (!line.empty() || paragraph.find_first_not_of(' ') == std::string_view::npos) {
+      lines.push_back(line);
+    }
+    start = end + 1;
+  }
+  if (lines.size() > mostLines) {
+    lines.resize(mostLines);
+    if (!lines.empty()) {
+      std::string& last = lines.back();
+      while (!last.empty() && (width(last + "...") > most || last.back() == ' ')) {
+        last.pop_back();
+      }
+      last += "...";
+    }
+  }
+  return lines;
 }
