@@ -38,6 +38,10 @@ std::string XdgPaths::stateFile() {
   return inBase("XDG_STATE_HOME", ".local/state", "state.ini");
 }
 
+std::string XdgPaths::logFile() {
+  return inBase("XDG_STATE_HOME", ".local/state", "ostrevanne.log");
+}
+
 std::string XdgPaths::userDirsFile() {
   return in(base("XDG_CONFIG_HOME", ".config"), "user-dirs.dirs");
 }

@@ -35,3 +35,7 @@ std::string XdgPaths::padMappingsFile() {
 std::string XdgPaths::stateFile() {
   return inFolder("LOCALAPPDATA", "state.ini");
 }
+
+std::string XdgPaths::logFile() {
+  return inFolder("LOCALAPPDATA", "ostrevanne.log");
+}
