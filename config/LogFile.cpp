@@ -41,8 +41,7 @@ LogFile::~LogFile() {
 bool LogFile::open(const std::string& path, std::size_t most) {
   maxBytes = most;
   const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 &&
-      !PlayerFile::makeFolders(path.substr(0, slash))) {
+  if (slash != std::string::npos && slash > 0 && !PlayerFile::makeFolders(path.substr(0, slash))) {
     error = "cannot make " + path.substr(0, slash) + ": " + std::strerror(errno);
     return false;
   }
@@ -91,10 +90,8 @@ void LogFile::keep(const char* text, std::size_t size) {
   }
   for (std::size_t i = 0; i < size; ++i) {
     line += text[i];
-    if (text[i] == '\n') {
-      writeLine();
-    } else if (line.size() > maxBytes) {
-      // A line without an end, longer than the log: as good as a flood.
+    // A line without an end, longer than the log, is as good as a flood.
+    if (text[i] == '\n' || line.size() > maxBytes) {
       writeLine();
     }
     if (full) {

@@ -36,7 +36,7 @@ TEST(LogFile, KeepsThisRunAndThePreviousBoundedAndNeverStopsStandardError) {
       "ostrevanne: the log stops here, at 1 KiB; the rest went to standard error only\n";
   struct Case {
     const char* name;
-    const char* before;  // shell commands in the state folder S, before the runs
+    const char* before;             // shell commands in the state folder S, before the runs
     std::vector<std::string> runs;  // what each run says, in turn
     bool opens;
     std::string log;       // what ostrevanne.log holds after the last run
@@ -44,19 +44,34 @@ TEST(LogFile, KeepsThisRunAndThePreviousBoundedAndNeverStopsStandardError) {
   };
   const std::string big = lineOf('a', 500) + lineOf('b', 500) + lineOf('c', 500);
   const Case cases[] = {
-      {"a first run makes the folder", "", {"ostrevanne: one\nostrevanne: two\n"}, true,
-       "ostrevanne: one\nostrevanne: two\n", "-"},
-      {"a second run keeps the first's", "", {"first\n", "second\n"}, true, "second\n",
-       "first\n"},
-      {"a third drops the first's", "", {"first\n", "second\n", "third\n"}, true, "third\n",
+      {"a first run makes the folder",
+       "",
+       {"ostrevanne: one\nostrevanne: two\n"},
+       true,
+       "ostrevanne: one\nostrevanne: two\n",
+       "-"},
+      {"a second run keeps the first's", "", {"first\n", "second\n"}, true, "second\n", "first\n"},
+      {"a third drops the first's",
+       "",
+       {"first\n", "second\n", "third\n"},
+       true,
+       "third\n",
        "second\n"},
       {"a line is kept once it ends", "", {"par"}, true, "", "-"},
-      {"the cap keeps whole lines and says so", "", {big}, true,
-       lineOf('a', 500) + lineOf('b', 500) + cut, "-"},
+      {"the cap keeps whole lines and says so",
+       "",
+       {big},
+       true,
+       lineOf('a', 500) + lineOf('b', 500) + cut,
+       "-"},
       {"a line longer than the cap", "", {lineOf('x', 3000) + "after\n"}, true, cut, "-"},
       {"an unwritable state folder", "touch S/file", {"said\n"}, false, "", "-"},
-      {"a folder in the log's place is left", "mkdir -p S/ostrevanne/ostrevanne.log",
-       {"said\n"}, false, "", "-"},
+      {"a folder in the log's place is left",
+       "mkdir -p S/ostrevanne/ostrevanne.log",
+       {"said\n"},
+       false,
+       "",
+       "-"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
