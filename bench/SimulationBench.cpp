@@ -150,18 +150,18 @@ void ReplayRun(benchmark::State& state, const char* scriptText) {
   for (const ScriptLine& line : replay.script.lines) {
     passes += line.count;
   }
-  std::FILE* out = std::fopen("/dev/null", "w");
-  if (!out) {
-    state.SkipWithError("cannot open /dev/null");
-    return;
-  }
   for (auto _ : state) {
-    if (replay.run(out) != ExitStatus::kOk) {
+    // Each run closes its trace, as the tool does.
+    OutputFile out;
+    if (!out.open("/dev/null")) {
+      state.SkipWithError("cannot open /dev/null");
+      break;
+    }
+    if (replay.run(&out) != ExitStatus::kOk) {
       state.SkipWithError(replay.error.c_str());
       break;
     }
   }
-  std::fclose(out);
   state.SetItemsProcessed(state.iterations() * passes);
   state.counters["passes"] = static_cast<double>(passes);
 }

@@ -14,6 +14,9 @@ struct PlayerFolders {
   static std::string padMappingsFile();
   // $XDG_STATE_HOME/ostrevanne/state.ini, or ~/.local/state/ostrevanne/state.ini.
   static std::string stateFile();
+  // $XDG_STATE_HOME/ostrevanne/ostrevanne.log, or ~/.local/state/ostrevanne/ostrevanne.log:
+  // what the game said on standard error (config/LogFile), beside state.ini.
+  static std::string logFile();
   // $XDG_CONFIG_HOME/user-dirs.dirs, or ~/.config/user-dirs.dirs: where xdg-user-dirs
   // names the pictures folder.
   static std::string userDirsFile();

@@ -13,20 +13,9 @@
 #include "base/Switch.h"
 #include "base/WholeNumber.h"
 #include "config/IniFile.h"
+#include "config/PlayerFile.h"
 
 namespace {
-
-// Makes `folder` and those above it that are missing, private as the XDG folders are.
-bool makeFolders(const std::string& folder) {
-  for (std::size_t slash = 1; slash != std::string::npos;) {
-    slash = folder.find('/', slash + 1);
-    const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // A temporary of ours that a game killed while writing left: the state file's name, a dot
 // and mkstemp's six letters or digits, a regular file, and untouched for a while (no game
@@ -149,7 +138,7 @@ bool StateFile::save(const std::string& path) {
     return true;  // no state folder: nothing is remembered
   }
   const std::string folder = path.substr(0, slash);
-  if (!makeFolders(folder)) {
+  if (!PlayerFile::makeFolders(folder)) {
     error = "cannot make " + folder + ": " + std::strerror(errno);
     return false;
   }

@@ -331,7 +331,7 @@ void LiveGame::noteScreenshots(const std::vector<std::string>& lines) {
     if (line.compare(0, saved.size(), saved) == 0) {
       notify("SCREENSHOT SAVED\n" + line.substr(line.find_last_of('/') + 1));
     } else {
-      notify("NO SCREENSHOT (SEE THE TERMINAL)");
+      notify("NO SCREENSHOT (SEE OSTREVANNE.LOG)");
     }
   }
 }

@@ -41,13 +41,22 @@ int LiveRun::run() {
     return badInput(options.error + " (see ostrevanne --help)");
   }
   if (options.help || options.version) {
-    if (!streams.print(
-            options.help ? Options::usage(PlayerFolders::settingsFile(), PlayerFolders::stateFile())
-                         : "ostrevanne " OSTREVANNE_VERSION "\n")) {
+    if (!streams.print(options.help ? Options::usage(PlayerFolders::settingsFile(),
+                                                     PlayerFolders::stateFile(), PlayerFolders::logFile())
+                                    : "ostrevanne " OSTREVANNE_VERSION "\n")) {
       std::cerr << "ostrevanne: cannot write to standard output\n";
       return ExitStatus::kCannotRun;
     }
     return ExitStatus::kOk;
+  }
+  // From here on what the game says is kept for a player without a terminal; a run asked
+  // only for its help keeps the last run's log as it was.
+  if (const std::string path = PlayerFolders::logFile(); !path.empty()) {
+    if (log.open(path)) {
+      log.follow(std::cerr);
+    } else {
+      say("no log file: " + log.error);
+    }
   }
   if (const int status = openFiles(); status != ExitStatus::kOk) {
     return status;
@@ -70,7 +79,7 @@ int LiveRun::run() {
                                   ? "OVER " + std::to_string(SettingsFile::kMaxProblems)
                                   : std::to_string(lines);
     game.notify("SETTINGS.INI: " + count + (lines == 1 ? " LINE" : " LINES") +
-                " NOT USED\n(SEE THE TERMINAL)");
+                " NOT USED\n(SEE OSTREVANNE.LOG)");
   }
   play(game);
   return finish(game);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/LogFile.h"
 #include "config/SettingsFile.h"
 #include "config/StateFile.h"
 #include "live/Options.h"
@@ -35,6 +36,8 @@ class LiveRun {
   void play(LiveGame& game);
   int finish(const LiveGame& game);
 
+  // First, so that it is the last to go: every line of the run reaches it.
+  LogFile log;
   const Options& options;
   const StandardStreams& streams;
   const char* treeData;

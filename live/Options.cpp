@@ -5,7 +5,8 @@
 #include "base/ErrorText.h"
 #include "base/WholeNumber.h"
 
-std::string Options::usage(const std::string& settingsPath, const std::string& statePath) {
+std::string Options::usage(const std::string& settingsPath, const std::string& statePath,
+                           const std::string& logPath) {
   // A path this run cannot have (no HOME, no XDG variable) says why rather than nothing.
   const auto shown = [](const std::string& path, const char* variable) {
     return path.empty() ? "none (neither HOME nor " + std::string(variable) + " names a folder)"
@@ -54,6 +55,10 @@ std::string Options::usage(const std::string& settingsPath, const std::string& s
          "  state.ini       " +
          shown(statePath, "XDG_STATE_HOME") +
          "\n"
+         "  ostrevanne.log  " +
+         shown(logPath, "XDG_STATE_HOME") +
+         "\n"
+         "                  (what the game said; the run before's is ostrevanne.log.1)\n"
          "See man ostrevanne for every setting.\n";
 }
 

@@ -11,8 +11,10 @@ struct Options {
 
   // False, with `error` naming the option, on anything it does not know.
   bool parse(int argc, char** argv);
-  // The help: the options, the keys, and where this run's settings and state files are.
-  static std::string usage(const std::string& settingsPath, const std::string& statePath);
+  // The help: the options, the keys, and where this run's settings, state and log files
+  // are.
+  static std::string usage(const std::string& settingsPath, const std::string& statePath,
+                           const std::string& logPath);
   // The largest scale from 1 to ASKED whose window (scale*256 by scale*240) fits a screen of
   // WIDTH by HEIGHT; 1 when none does.
   static unsigned fittingScale(unsigned asked, unsigned width, unsigned height);

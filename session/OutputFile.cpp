@@ -29,6 +29,8 @@ bool OutputFile::open(const std::string& name) {
     }
     id = *file;
     regular = false;
+    struct stat info {};
+    pipe = fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
     return true;
   }
   // Made here, or there already: only a file made here may be removed again.
@@ -51,6 +53,7 @@ bool OutputFile::open(const std::string& name) {
   }
   id = *file;
   regular = S_ISREG(info.st_mode);
+  pipe = S_ISFIFO(info.st_mode);
   return true;
 }
 
@@ -82,7 +85,10 @@ bool OutputFile::empty() {
   return !regular || (ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0);
 }
 
-bool OutputFile::write(const std::string& text) {
+bool OutputFile::write(const std::string& text, std::uint64_t pass) {
+  if (!regular) {
+    return queue(text, pass);
+  }
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -106,7 +112,75 @@ bool OutputFile::write(const std::string& text) {
   return true;
 }
 
+bool OutputFile::queue(const std::string& text, std::uint64_t pass) {
+  if (!writer) {
+    writer = std::make_unique<WriterThread>(fd);
+  }
+  if (writer->failure() == 0 && (text.empty() || writer->put(text, pass))) {
+    return true;
+  }
+  if (writer->failure() == 0 && waitUntil) {
+    const WriterThread::Wait wait = writer->waitForRoom(text.size(), kPatience, waitUntil);
+    if (wait == WriterThread::Wait::kDone && writer->put(text, pass)) {
+      return true;
+    }
+    if (wait == WriterThread::Wait::kStalled) {
+      cutHere("nothing read from it before the stop", true);
+      return false;
+    }
+  }
+  if (const int failure = writer->failure(); failure != 0) {
+    lostFrom = writer->passWritten() + 1;
+    errno = failure;
+    return false;
+  }
+  cutHere(
+      "nothing read from it while " + std::to_string(WriterThread::kBound >> 20) + " MiB waited",
+      false);
+  return false;
+}
+
+void OutputFile::cutHere(const std::string& why, bool ending) {
+  writer->abandon();
+  cut = true;
+  // A write into a pipe is all or nothing: the one in hand lands only if the program lives
+  // on until the reader takes it.
+  cutAfter = ending ? writer->passWritten() : writer->lastPass();
+  cutWhy = why;
+  writer.reset();
+  fd = -1;  // the writer's now, until its write in hand ends
+}
+
+void OutputFile::giveUp() {
+  if (writer) {
+    writer->abandon();
+    writer.reset();
+    fd = -1;
+  }
+  close();
+}
+
 bool OutputFile::close() {
+  if (writer) {
+    const WriterThread::Wait wait = writer->drain(
+        kPatience, waitUntil ? waitUntil : [] { return true; });
+    if (wait == WriterThread::Wait::kStalled) {
+      cutHere(waitUntil ? "nothing read from it before the stop"
+                        : "nothing read from it in " + std::to_string(kPatience.count()) +
+                              " ms at the end",
+              true);
+      return false;
+    }
+    const int failure = writer->failure();
+    lostFrom = writer->passWritten() + 1;
+    writer.reset();
+    if (failure != 0) {
+      ::close(fd);
+      fd = -1;
+      errno = failure;
+      return false;
+    }
+  }
   if (fd == -1) {
     return true;
   }

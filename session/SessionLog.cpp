@@ -17,6 +17,12 @@ std::string cannotWrite(const char* option, const std::string& path) {
          std::strerror(errno);
 }
 
+// A file whose reader took nothing for too long: where it ends, and why.
+std::string cutShort(const char* what, const OutputFile& file) {
+  return std::string(what) + " cut after pass " + std::to_string(file.cutAfter) + ": " +
+         file.cutWhy + " (" + quoted(file.path) + ")";
+}
+
 }  // namespace
 
 SessionLog::~SessionLog() {
@@ -110,6 +116,11 @@ void SessionLog::pass(const PassRecord& record, const Shell& shell) {
   lastRecord.pass(record, shell);
   if (trace.isOpen()) {
     records.text += lastRecord.text;
+    if (trace.pipe) {
+      // A pipe's reader gets each pass as it ends, in a write of its own: a cut falls
+      // between two of them.
+      write(trace, records.text, "--trace", "trace");
+    }
   }
   if (recording.isOpen() && tick % RecordingCheck::kEvery == 0 && lastReplays) {
     writeCheck();
@@ -149,14 +160,22 @@ void SessionLog::flush() {
 }
 
 void SessionLog::write(OutputFile& file, std::string& text, const char* option, const char* what) {
-  if (!file.write(text)) {
+  if (text.empty() && file.regular) {
+    return;
+  }
+  if (!file.write(text, tick)) {
     const std::string why = cannotWrite(option, file.path);
-    *say << "ostrevanne: " << what << " stopped at pass " << tick << ": " << why << "\n";
+    if (file.cut) {
+      *say << "ostrevanne: " << cutShort(what, file) << "; the game plays on without it\n";
+    } else {
+      *say << "ostrevanne: " << what << " stopped at pass "
+           << (file.lostFrom ? file.lostFrom : tick) << ": " << why << "\n";
+    }
     if (error.empty()) {
-      error = why;
+      error = file.cut ? cutShort(what, file) : why;
     }
     // What is on disk is whole lines; the file is given up and the game plays on.
-    file.close();
+    file.giveUp();
   }
   text.clear();
 }
@@ -172,9 +191,15 @@ bool SessionLog::finish() {
     writeCheck();
   }
   flush();
-  for (auto [file, option] : {std::pair{&recording, "--record"}, std::pair{&trace, "--trace"}}) {
+  struct Output {
+    OutputFile* file;
+    const char* option;
+    const char* what;
+  };
+  for (auto [file, option, what] :
+       {Output{&recording, "--record", "recording"}, Output{&trace, "--trace", "trace"}}) {
     if (file->isOpen() && !file->close()) {
-      const std::string why = cannotWrite(option, file->path);
+      const std::string why = file->cut ? cutShort(what, *file) : cannotWrite(option, file->path);
       *say << "ostrevanne: " << why << "\n";
       if (error.empty()) {
         error = why;

@@ -62,5 +62,5 @@ int SfmlMessages::sync() {
 void SfmlMessages::flushLine() {
   const std::string line = said(pending);
   pending.clear();
-  std::fputs(line.c_str(), out);
+  *out << line;
 }

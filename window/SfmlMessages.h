@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdio>
+#include <iostream>
 #include <streambuf>
 #include <string>
 
@@ -17,7 +17,8 @@ class SfmlMessages : public std::streambuf {
   // The line to say for SFML's LINE (no newline), with its newline; empty when dropped.
   static std::string said(const std::string& line);
 
-  std::FILE* out = stderr;
+  // Standard error as the game says it (the log file follows it too).
+  std::ostream* out = &std::cerr;
 
  protected:
   int overflow(int c) override;

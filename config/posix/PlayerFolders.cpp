@@ -38,6 +38,10 @@ std::string PlayerFolders::stateFile() {
   return inBase("XDG_STATE_HOME", ".local/state", "state.ini");
 }
 
+std::string PlayerFolders::logFile() {
+  return inBase("XDG_STATE_HOME", ".local/state", "ostrevanne.log");
+}
+
 std::string PlayerFolders::userDirsFile() {
   return in(base("XDG_CONFIG_HOME", ".config"), "user-dirs.dirs");
 }

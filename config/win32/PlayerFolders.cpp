@@ -35,3 +35,7 @@ std::string PlayerFolders::padMappingsFile() {
 std::string PlayerFolders::stateFile() {
   return inFolder("LOCALAPPDATA", "state.ini");
 }
+
+std::string PlayerFolders::logFile() {
+  return inFolder("LOCALAPPDATA", "ostrevanne.log");
+}

@@ -362,8 +362,9 @@ TEST(SessionLog, ARecordingCutAtAnyByteOfItsLastLineReadsBackWithoutIt) {
   }
 }
 
-// A trace whose reader has gone is said at once, when the flush fails, and the recording
-// and the game carry on.
+// A trace whose reader has gone is said once, naming the first pass it lost, and the
+// recording and the game carry on. A pipe is written on a thread of its own, so the game
+// learns of the failure at a later write, or at the end.
 TEST(SessionLog, AFailureDuringPlayIsSaidAtOnceAndStopsOnlyThatFile) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
@@ -382,13 +383,13 @@ TEST(SessionLog, AFailureDuringPlayIsSaidAtOnceAndStopsOnlyThatFile) {
       log.pass(game.pass(KeyState()), *game.shell);
     }
     log.flush();
-    EXPECT_EQ(say.str(),
-              "ostrevanne: trace stopped at pass 3: cannot write --trace file \"/dev/fd/" +
-                  std::to_string(ends[1]) + "\": Broken pipe\n");
     for (int i = 0; i < 4; ++i) {
       log.pass(game.pass(keysOf({K::Return})), *game.shell);
     }
     EXPECT_FALSE(log.finish());
+    EXPECT_EQ(say.str(),
+              "ostrevanne: trace stopped at pass 1: cannot write --trace file \"/dev/fd/" +
+                  std::to_string(ends[1]) + "\": Broken pipe\n");
     EXPECT_NE(log.error.find("Broken pipe"), std::string::npos) << log.error;
   }
   std::signal(SIGPIPE, previous);

@@ -49,8 +49,9 @@ status=0
   run_game "$GAME" --help) >"$out" 2>"$err" || status=$?
 [ "$status" = 0 ] || fail "--help with other folders: status $status; $(cat "$err")"
 for line in '  settings.ini    /nowhere/cfg/ostrevanne/settings.ini' \
-  '  state.ini       /nowhere/home/.local/state/ostrevanne/state.ini'; do
-  grep -qxF "$line" "$out" || fail "--help names other files:"$'\n'"$(grep '\.ini' "$out")"
+  '  state.ini       /nowhere/home/.local/state/ostrevanne/state.ini' \
+  '  ostrevanne.log  /nowhere/home/.local/state/ostrevanne/ostrevanne.log'; do
+  grep -qxF "$line" "$out" || fail "--help names other files:"$'\n'"$(grep '\.ini\|\.log' "$out")"
 done
 
 note "--version: the project's version, status 0"

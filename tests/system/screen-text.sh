@@ -68,7 +68,7 @@ xdotool windowfocus --sync "$win"
 
 note "settings.ini's unused lines: a notice at the start"
 text settings notice "SETTINGS.INI: 2 LINES NOT USED"
-text terminal notice "(SEE THE TERMINAL)"
+text terminal notice "(SEE OSTREVANNE.LOG)"
 wait_shows 20 "the settings notice" settings 3 3 terminal 3 13
 keep_window "$name-notice.png"
 grep -q "no_such_switch" "$work/game.err" || fail "the unused line is not on standard error"

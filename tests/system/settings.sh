@@ -301,7 +301,8 @@ state_mode() {
   wait "$game_pid" 2>/dev/null || true
   game_pid=""
   cmp -s "$state" "$work/before.ini" || fail "the state file changed: $(cat "$state")"
-  [ "$(ls "$(dirname "$state")")" = state.ini ] ||
+  # Besides the state, only the logs of the runs (ostrevanne.log and .log.1).
+  [ "$(ls "$(dirname "$state")" | grep -v '^ostrevanne\.log')" = state.ini ] ||
     fail "the state folder holds $(ls "$(dirname "$state")")"
 
   note "a temporary a game killed while writing left goes at the next end; no other file"
@@ -313,7 +314,7 @@ state_mode() {
   done
   opens 768 720
   quit
-  [ "$(find "$folder" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" = \
+  [ "$(find "$folder" -mindepth 1 -printf '%f\n' | grep -v '^ostrevanne\.log' | sort | tr '\n' ' ')" = \
     "notes.txt state.ini state.ini.notes " ] || fail "the state folder holds $(ls "$folder")"
   rm "$folder/notes.txt" "$folder/state.ini.notes"
 

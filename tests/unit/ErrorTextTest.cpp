@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "base/ErrorText.h"
@@ -80,17 +81,13 @@ TEST(SfmlMessages, DropsTheMeaninglessAndRulesTheRest) {
 
 TEST(SfmlMessages, JudgesWholeLinesAsSfmlWritesThem) {
   SfmlMessages messages;
-  messages.out = std::tmpfile();
-  ASSERT_NE(messages.out, nullptr);
+  std::ostringstream said;
+  messages.out = &said;
   std::ostream err(&messages);
   err << "Setting vertical sync not supported" << std::endl;
   err << "Failed to open " << 3 << " things" << std::flush << ", twice\n";
   err << "an unfinished line";
-  std::rewind(messages.out);
-  char text[256] = "";
-  const std::size_t n = std::fread(text, 1, sizeof text - 1, messages.out);
-  std::fclose(messages.out);
-  EXPECT_EQ(std::string(text, n), "ostrevanne: Failed to open 3 things, twice\n");
+  EXPECT_EQ(said.str(), "ostrevanne: Failed to open 3 things, twice\n");
 }
 
 }  // namespace

@@ -130,11 +130,13 @@ TEST(Options, ScaleLargerThanTheScreenTakesTheLargestThatFits) {
 }
 
 TEST(Options, UsageNamesEveryOptionKeyAndFile) {
-  const std::string usage = Options::usage("/c/ostrevanne/settings.ini", "/s/ostrevanne/state.ini");
+  const std::string usage = Options::usage("/c/ostrevanne/settings.ini", "/s/ostrevanne/state.ini",
+                                           "/s/ostrevanne/ostrevanne.log");
   for (const char* text : {"--record FILE", "--trace FILE", "--replay FILE", "--fullscreen",
                            "--scale N", "-h, --help", "--version", "F11, Alt+Enter", "F12", "P,",
                            "M ", "- and =", "settings.ini    /c/ostrevanne/settings.ini\n",
-                           "state.ini       /s/ostrevanne/state.ini\n"}) {
+                           "state.ini       /s/ostrevanne/state.ini\n",
+                           "ostrevanne.log  /s/ostrevanne/ostrevanne.log\n"}) {
     EXPECT_NE(usage.find(text), std::string::npos) << text;
   }
   // The keys it says cannot be moved are those the bindings refuse, in the keys' order.
@@ -156,11 +158,14 @@ TEST(Options, UsageNamesEveryOptionKeyAndFile) {
     EXPECT_NE(usage.find(text), std::string::npos) << text;
   }
   // Without a home there is no file, and the help says why instead of an empty path.
-  const std::string homeless = Options::usage("", "");
+  const std::string homeless = Options::usage("", "", "");
   EXPECT_NE(homeless.find("settings.ini    none (neither HOME nor XDG_CONFIG_HOME"),
             std::string::npos)
       << homeless;
   EXPECT_NE(homeless.find("state.ini       none (neither HOME nor XDG_STATE_HOME"),
+            std::string::npos)
+      << homeless;
+  EXPECT_NE(homeless.find("ostrevanne.log  none (neither HOME nor XDG_STATE_HOME"),
             std::string::npos)
       << homeless;
 }

@@ -94,9 +94,10 @@ bool savePicture(const sf::Image& frame, const std::string& path) {
   return same;
 }
 
-// Writes TEXT to OUT and empties it; false when the write failed.
-bool writeOut(std::string& text, std::FILE* out) {
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+// Writes TEXT, whose last record is pass TICK's, to OUT and empties it; false when the write
+// failed or was cut.
+bool writeOut(std::string& text, std::uint64_t tick, OutputFile& out) {
+  const bool written = text.empty() || out.write(text, tick);
   text.clear();
   return written;
 }
@@ -228,7 +229,7 @@ bool Replay::readScript() {
   return read;
 }
 
-int Replay::run(std::FILE* out) {
+int Replay::run(OutputFile* out) {
   // The pictures live in OpenGL textures, even offscreen.
   const DisplayConnection display;
   if (const std::string problem = display.problem(); !problem.empty()) {
@@ -277,8 +278,11 @@ int Replay::run(std::FILE* out) {
       }
       if (!out) {
         trace.text.clear();
-      } else if (trace.text.size() > (1u << 16) && !writeOut(trace.text, out)) {
-        return cannotWriteTrace();
+      } else if ((out->pipe || trace.text.size() > (1u << 16)) &&
+                 !writeOut(trace.text, tick, *out)) {
+        // Into a pipe each pass's record goes on its own, so that a reader who stops
+        // reading has whole records up to a known pass.
+        return cannotWriteTrace(*out);
       }
 
       auto [first, last] = shots.equal_range(tick);
@@ -298,8 +302,8 @@ int Replay::run(std::FILE* out) {
     noteDesync(verified.line);
   }
   compared = verified.compared;
-  if (out && (!writeOut(trace.text, out) || std::fflush(out) != 0)) {
-    return cannotWriteTrace();
+  if (out && (!writeOut(trace.text, tick, *out) || !out->close())) {
+    return cannotWriteTrace(*out);
   }
   // Not a fault (a script may end early on Escape), but a picture asked for and not made
   // is worth a word.
@@ -382,7 +386,9 @@ int Replay::rewrite(const std::string& path) {
                                      rewritten, error);
 }
 
-int Replay::cannotWriteTrace() {
-  error = std::string("cannot write the trace: ") + std::strerror(errno);
+int Replay::cannotWriteTrace(const OutputFile& out) {
+  error = out.cut ? "trace cut after pass " + std::to_string(out.cutAfter) + ": " + out.cutWhy +
+                        " (standard output)"
+                  : std::string("cannot write the trace: ") + std::strerror(errno);
   return ExitStatus::kCannotRun;
 }

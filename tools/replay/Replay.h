@@ -8,6 +8,7 @@
 
 #include "base/ExitStatus.h"
 #include "process/StandardStreams.h"
+#include "session/OutputFile.h"
 #include "session/Script.h"
 
 // The replay tool: the game's own shell, levels and actors driven by a script, drawn into
@@ -34,9 +35,10 @@ class Replay {
   // Reads and parses the script named on the command line, or standard input; false (with
   // `error`) when it cannot be read or is not a script.
   bool readScript();
-  // Runs every scripted pass, writing one record per pass to `out`; ExitStatus::kCannotRun (with
-  // `error`) when a record or a frame could not be written.
-  int run(std::FILE* out);
+  // Runs every scripted pass, writing one record per pass to `out` (none: no trace), and
+  // closes it; ExitStatus::kCannotRun (with `error`) when a record or a frame could not be
+  // written.
+  int run(OutputFile* out);
   // --verify and --rewrite-checks: each script in `scripts`, one line a script on `out`;
   // the worst status of them all.
   int runEach(std::FILE* out);
@@ -63,7 +65,7 @@ class Replay {
 
  private:
   bool shotsOfTheirOwn();
-  int cannotWriteTrace();
+  int cannotWriteTrace(const OutputFile& out);
   int rewrite(const std::string& path);
   // The line --verify or --rewrite-checks says of the script at PATH, whose run ended with
   // STATUS; a rewrite, or a verify that compared nothing, makes STATUS its own.

@@ -1,10 +1,13 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "base/DataFolder.h"
 #include "base/ErrorText.h"
 #include "process/Signals.h"
 #include "session/DataDigest.h"
+#include "session/OutputFile.h"
 #include "tools/replay/Replay.h"
 
 namespace {
@@ -61,8 +64,15 @@ int main(int argc, char** argv) {
     }
     return status;
   }
+  // Standard output is written on a thread of its own: a reader that stops reading holds
+  // the tool up, as a pipe should, but never past a stop signal.
+  OutputFile trace;
+  if (!trace.open(OutputFile::kStandardOutput)) {
+    return cannotRun(std::string("cannot write the trace: ") + std::strerror(errno));
+  }
+  trace.waitUntil = [] { return Signals::stop() != 0; };
   Signals::catchStops();
-  const int status = replay.run(stdout);
+  const int status = replay.run(&trace);
   if (status != ExitStatus::kOk && status != ExitStatus::kDesync) {
     say(replay.error);
   }
