@@ -94,6 +94,10 @@ class VirtualPad {
     button(b, down);
     SDL_JoystickUpdate();
   }
+  void tap(int b) {
+    now(b, true);
+    now(b, false);
+  }
   void hatNow(Uint8 value) {
     hat(value);
     SDL_JoystickUpdate();
@@ -395,16 +399,7 @@ TEST(LivePads, APressBetweenTwoReadsIsHeldForTheNext) {
   };
   const Case cases[] = {
       {"nothing", true, false, [](VirtualPad&) {}, {}, {}, {}},
-      {"Cross tapped",
-       true,
-       false,
-       [](VirtualPad& v) {
-         v.now(0, true);
-         v.now(0, false);
-       },
-       {K::S},
-       {G::kSouth},
-       {}},
+      {"Cross tapped", true, false, [](VirtualPad& v) { v.tap(0); }, {K::S}, {G::kSouth}, {}},
       {"Cross held over the read",
        true,
        false,
@@ -417,8 +412,7 @@ TEST(LivePads, APressBetweenTwoReadsIsHeldForTheNext) {
        true,
        [](VirtualPad& v) {
          v.now(0, false);
-         v.now(0, true);
-         v.now(0, false);
+         v.tap(0);
        },
        {K::S},
        {G::kSouth},
@@ -426,10 +420,7 @@ TEST(LivePads, APressBetweenTwoReadsIsHeldForTheNext) {
       {"a numbered button tapped, on a pad SDL does not know",
        false,
        false,
-       [](VirtualPad& v) {
-         v.now(5, true);
-         v.now(5, false);
-       },
+       [](VirtualPad& v) { v.tap(5); },
        {K::A},
        {5},
        {}},
