@@ -45,6 +45,9 @@ struct WriterThread::State {
 
 namespace {
 
+// At most this much is gathered into one write to anything but a pipe.
+constexpr std::size_t kGather = std::size_t{64} << 10;
+
 // How much of TEXT from AT the next write takes: into a pipe, the whole lines that fit in
 // one atomic write, or one longer line alone; else all of it.
 std::size_t pieceAt(const std::string& text, std::size_t at, bool pipe) {
@@ -70,6 +73,14 @@ void serve(const std::shared_ptr<WriterThread::State>& state) {
     }
     WriterThread::State::Chunk chunk = std::move(s.chunks.front());
     s.chunks.pop_front();
+    // What waits goes in as few writes as it may: into a pipe, chunks that fit in one
+    // atomic write together, so that one lands whole or not at all.
+    const std::size_t most = s.pipe ? PIPE_BUF : kGather;
+    while (!s.chunks.empty() && chunk.text.size() + s.chunks.front().text.size() <= most) {
+      chunk.text += s.chunks.front().text;
+      chunk.pass = s.chunks.front().pass;
+      s.chunks.pop_front();
+    }
     s.busy = true;
     s.inHand = chunk.pass;
     std::size_t at = 0;
@@ -144,13 +155,17 @@ bool WriterThread::put(std::string text, std::uint64_t pass) {
   if (state->waiting > 0 && state->waiting + text.size() > state->bound) {
     return false;
   }
+  const bool idle = state->chunks.empty() && !state->busy;
   if (state->waiting == 0) {
     // The reader's pause is counted from the first line it has to take.
     state->lastTaken = State::Clock::now();
   }
   state->waiting += text.size();
   state->chunks.push_back({std::move(text), pass});
-  state->changed.notify_all();
+  if (idle) {
+    // A writer at work looks for more before it waits: only an idle one needs waking.
+    state->changed.notify_all();
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <string>
@@ -178,10 +179,11 @@ TEST(OutputFileOnAPipe, TheGameCutsAndTheToolWaitsForTheStop) {
     ::close(pipe.write);
     pipe.write = -1;
     // Every pass up to the one named, and no other (the pipe may have taken none yet). The
-    // tool ends at once and its write in hand with it; here that write lands, as the test
-    // lives on.
+    // tool ends at once and its write in hand with it; here that write (at most PIPE_BUF
+    // bytes, two lines) lands, as the test lives on.
     const std::vector<std::uint64_t> passes = passesIn(pipe.readToEnd(), 1500);
-    ASSERT_EQ(passes.size() - (tool && passes.size() > file.cutAfter ? 1 : 0), file.cutAfter);
+    const std::size_t inHand = tool ? std::min<std::size_t>(passes.size() - file.cutAfter, 2) : 0;
+    ASSERT_EQ(passes.size() - inHand, file.cutAfter);
     for (std::size_t i = 0; i < passes.size(); ++i) {
       ASSERT_EQ(passes[i], i + 1);
     }
