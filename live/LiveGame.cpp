@@ -266,8 +266,7 @@ void LiveGame::watchIdle() {
 
 std::string LiveGame::signLine() const {
   // Only a button the pad connected has is named: a pad SDL does not know has no BACK.
-  return PauseScreen::line(pause.keys, Gamepad::firstActing(pause.padButtons, pads->first()),
-                           text);
+  return PauseScreen::line(pause.keys, Gamepad::firstActing(pause.padButtons, pads->first()), text);
 }
 
 bool LiveGame::pausedStale() const {

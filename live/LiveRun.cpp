@@ -41,9 +41,10 @@ int LiveRun::run() {
     return badInput(options.error + " (see ostrevanne --help)");
   }
   if (options.help || options.version) {
-    if (!streams.print(options.help ? Options::usage(PlayerFolders::settingsFile(),
-                                                     PlayerFolders::stateFile(), PlayerFolders::logFile())
-                                    : "ostrevanne " OSTREVANNE_VERSION "\n")) {
+    if (!streams.print(options.help
+                           ? Options::usage(PlayerFolders::settingsFile(),
+                                            PlayerFolders::stateFile(), PlayerFolders::logFile())
+                           : "ostrevanne " OSTREVANNE_VERSION "\n")) {
       std::cerr << "ostrevanne: cannot write to standard output\n";
       return ExitStatus::kCannotRun;
     }

@@ -62,7 +62,8 @@ bool GameWindow::create(bool full) {
     const auto middle = [](unsigned whole, unsigned part) {
       return std::max(0, (static_cast<int>(whole) - static_cast<int>(part)) / 2);
     };
-    window.setPosition({middle(screen.width, windowedSize.x), middle(screen.height, windowedSize.y)});
+    window.setPosition(
+        {middle(screen.width, windowedSize.x), middle(screen.height, windowedSize.y)});
   }
   fullScreen = full;
   if (!window.isOpen()) {
