@@ -93,6 +93,7 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   frame->overlay = [this](sf::RenderTarget& target, const GameWindow::Picture& picture) {
     drawOverlay(target, picture);
   };
+  frame->pictureKey = [this] { return pictureKey(); };
   hints.emplace(display.display);
   screensaver.emplace(display.display);
   // Every event of the window, whoever reads it (a pass, the pause picture, the watcher
@@ -212,12 +213,37 @@ const PassRecord* LiveGame::step() {
 
 void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture) {
   notices->draw(target, picture);
+  titlePrompt->draw(target, picture, promptSaying());
+}
+
+std::string LiveGame::promptSaying() const {
   // The start key, or the pad's start button when a pad is there to press it on.
   const KeyBindings::Action& start = bindings.actions[bindings.actionNamed("start")];
   const bool pad = pads->first().connected && !start.buttons.empty();
-  titlePrompt->draw(target, picture,
-                    "PRESS " + (pad ? KeyWords::padButton(start.buttons[0])
-                                    : KeyWords::either(start.keys, std::nullopt)));
+  return "PRESS " +
+         (pad ? KeyWords::padButton(start.buttons[0]) : KeyWords::either(start.keys, std::nullopt));
+}
+
+std::optional<std::string> LiveGame::pictureKey() {
+  if (shell_->currentIndex != 0) {
+    return std::nullopt;
+  }
+  const Level0::DrawState title = shell_->titleScreen.drawState();
+  std::string key;
+  LiveFrame::addToKey(key, title.logo);
+  LiveFrame::addToKey(key, title.starFrame);
+  LiveFrame::addToKey(key, title.titleAbove);
+  LiveFrame::addToKey(key, title.titleX);
+  LiveFrame::addToKey(key, title.titleY);
+  // The overlay as drawOverlay() draws it: whatever it draws belongs here.
+  LiveFrame::addToKey(key, notices->count(Notices::Clock::now()));
+  LiveFrame::addToKey(key, notices->changes);
+  const bool prompt = titlePrompt->due();
+  LiveFrame::addToKey(key, prompt);
+  if (prompt) {
+    key += promptSaying();
+  }
+  return key;
 }
 
 void LiveGame::padChanged(const std::string& line) {

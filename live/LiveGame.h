@@ -83,6 +83,11 @@ class LiveGame {
   void wire(const Script* script, const SettingsFile& settings);
   // The window's own text over each presented frame: the notices and the title's prompt.
   void drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture);
+  // The title prompt's words.
+  std::string promptSaying() const;
+  // What the pass's picture is made of (LiveFrame::pictureKey): the title's draw state and
+  // what the overlay shows; none on stage one, which is drawn every pass.
+  std::optional<std::string> pictureKey();
   // A pad plugged in or out. SFML's events say so for now; the pad reading may call it.
   // A pad plugged in or gone: its line (LivePads::notice) on standard error and on screen.
   void padChanged(const std::string& line);

@@ -40,6 +40,7 @@ void Notices::show(const std::string& saying) {
     shown.pop_front();
   }
   shown.push_back({text.picture(linesOf(saying), PixelText::kNotice), {}, {}});
+  ++changes;
 }
 
 std::size_t Notices::count(Clock::time_point now) {
@@ -50,6 +51,7 @@ std::size_t Notices::count(Clock::time_point now) {
   }
   while (!shown.empty() && shown.front().until <= now) {
     shown.pop_front();
+    ++changes;
   }
   // Each lasts as long, so the oldest goes first.
   return shown.size();

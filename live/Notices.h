@@ -36,6 +36,8 @@ class Notices {
   std::size_t count(Clock::time_point now);
 
   bool enabled = true;
+  // Counts each notice come and gone: what is shown changes with it, and only with it.
+  unsigned long changes = 0;
 
  private:
   struct Notice {

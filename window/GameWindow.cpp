@@ -74,6 +74,7 @@ bool GameWindow::create(bool full) {
   layOut();
   watch.follow(getSystemHandle());
   pictureDue = true;
+  putLast = false;
   return true;
 }
 
@@ -167,6 +168,7 @@ void GameWindow::take(const sf::Event& event) {
     case sf::Event::Resized:
       layOut();
       pictureDue = true;
+      putLast = false;
       break;
     default:
       break;
@@ -220,6 +222,7 @@ void GameWindow::setView(const sf::View& view) {
 void GameWindow::rest(int timeoutMs) {
   // At rest the window shows OpenGL's pause picture over what X put there.
   presenter.putWhole();
+  putLast = false;
   if (!pictureDue) {
     watch.wait(timeoutMs);
   }
@@ -239,12 +242,20 @@ void GameWindow::pace() {
 
 void GameWindow::displayUnseen() {
   resting = false;
+  putLast = false;
+  watch.read();
+  pace();
+}
+
+void GameWindow::displayShown() {
+  resting = false;
   watch.read();
   pace();
 }
 
 void GameWindow::display() {
   resting = false;
+  putLast = false;
   watch.read();
   if (!watch.visible) {
     // Nobody sees it: drawn, not shown, nor even finished (the renderer then need not
@@ -260,6 +271,7 @@ void GameWindow::display() {
     const sf::Vector2u size = getSize();
     const Picture picture = fit(size);
     if (presenter.present(worldImage, getSystemHandle(), size, picture.scale, picture.origin)) {
+      putLast = true;
       pace();
       return;
     }

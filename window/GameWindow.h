@@ -66,6 +66,13 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   // Ends a pass that drew nothing, since nobody could see it: waits for its deadline and
   // shows nothing, even if the window has come back into view meanwhile.
   void displayUnseen();
+  // Ends a pass whose picture the window shows already (showsLastPicture): waits for its
+  // deadline; nothing is finished, read back or put.
+  void displayShown();
+  // Whether the window shows the picture the last pass put through X, untouched since: no
+  // expose, no resize, no window made again, no OpenGL drawing over it (the pause's), no
+  // pass that put nothing. Never on the OpenGL path.
+  bool showsLastPicture() { return putLast && presenter.intact(); }
 
   void toggleFullScreen();
   // Full screen, or back, once the events read so far are all read; asked twice, nothing.
@@ -124,6 +131,7 @@ class GameWindow : public FrameTarget, public sf::RenderWindow {
   XPresenter presenter;  // on a software renderer, shows the world through X when not direct
   bool paceNext = true;  // the next display() waits for the pass's deadline
   bool resting = false;  // at rest (rest() since the last display())
+  bool putLast = false;  // the last display() put its picture through X
   std::array<std::chrono::steady_clock::time_point, sf::Keyboard::KeyCount> released{};
   XWindowWatch watch;
   void pace();

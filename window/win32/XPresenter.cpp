@@ -18,6 +18,10 @@ bool XPresenter::wanted() {
 
 void XPresenter::putWhole() {}
 
+bool XPresenter::intact() {
+  return false;
+}
+
 void XPresenter::release() {}
 
 const char* XPresenter::way() const {

@@ -45,6 +45,10 @@ void XPresenter::putWhole() {
   picture->putWhole();
 }
 
+bool XPresenter::intact() {
+  return picture->intact();
+}
+
 bool XPresenter::wanted() {
   if (choice != Choice::Auto) {
     return choice == Choice::X;
