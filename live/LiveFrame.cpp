@@ -43,6 +43,7 @@ void LiveFrame::clear(const sf::Color& colour) {
   gated = false;
   shown = false;
   checking = false;
+  passKey.reset();
   if (unseen) {
     return;
   }
@@ -82,7 +83,8 @@ std::optional<std::string> LiveFrame::keyNow() const {
 }
 
 bool LiveFrame::opens() {
-  const bool same = keyNow() == lastKey;
+  passKey = keyNow();
+  const bool same = passKey == lastKey;
   shown = same && !check;
   checking = same && check;
   if (shown) {
@@ -110,8 +112,9 @@ void LiveFrame::display() {
   if (keepFrame) {
     keep();
   }
-  // Asked as the overlay is drawn, so that it is the key of what is put.
-  const std::optional<std::string> key = keyNow();
+  // Asked just before the overlay is drawn, which then draws what stood at that time (the
+  // key's of the level's first draw, where it was asked there).
+  const std::optional<std::string> key = passKey ? passKey : keyNow();
   // Over the world at its own scale, so it looks like the game's own pictures: the window at
   // 512x480, else the world image that GameWindow then shows (through OpenGL or X).
   sf::RenderTarget& target = window.world();
@@ -122,6 +125,7 @@ void LiveFrame::display() {
                                            : GameWindow::Picture{1.0f, {0.0f, 0.0f}});
   target.setView(view);
   window.display();
+  ++passesShown;
   lastKey = window.showsLastPicture() ? key : std::nullopt;
   if (check && lastKey) {
     compareShown();
@@ -138,8 +142,20 @@ void LiveFrame::compareShown() {
                                   static_cast<std::size_t>(size.x) * size.y * 4) == 0;
     if (!same) {
       ++differed;
-      std::cerr << "ostrevanne: reuse check: a pass's picture differs from the one it would "
-                   "have reused\n";
+      // Where, for whoever looks for why: the rows that differ.
+      unsigned top = size.y;
+      unsigned bottom = 0;
+      for (unsigned y = 0; y < size.y && size == lastPicture.getSize(); ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * size.x * 4;
+        if (std::memcmp(picture.getPixelsPtr() + row, lastPicture.getPixelsPtr() + row,
+                        static_cast<std::size_t>(size.x) * 4) != 0) {
+          top = std::min(top, y);
+          bottom = y + 1;
+        }
+      }
+      std::cerr << "ostrevanne: reuse check: the picture of the pass after " << passesShown
+                << " shown differs from the one it would have reused, in rows " << top << " to "
+                << bottom << "\n";
     }
   }
   lastPicture = std::move(picture);

@@ -80,6 +80,7 @@ class LiveFrame : public FrameTarget {
   // and compared), and of those the ones whose picture differed.
   unsigned long reused = 0;
   unsigned long differed = 0;
+  unsigned long passesShown = 0;  // drawn and presented
 
  private:
   void keep();
@@ -96,6 +97,7 @@ class LiveFrame : public FrameTarget {
   bool checking = false;  // this pass's picture is compared with the one shown
   sf::Color clearColour;
   sf::View drawView;                   // the view this pass is drawn with
+  std::optional<std::string> passKey;  // the key this pass was drawn by, once asked
   std::optional<std::string> lastKey;  // of the picture put last, while the window shows it
   sf::Image lastPicture;               // the picture put last, for the check
   NoDrawing nothing;

@@ -193,6 +193,7 @@ const PassRecord* LiveGame::step() {
     liveKeys->taps.forget();
   } else {
     record = &runner->pass();
+    keyTime.reset();
     if (watcher) {
       watcher->passed();
     }
@@ -212,8 +213,9 @@ const PassRecord* LiveGame::step() {
 }
 
 void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture) {
-  notices->draw(target, picture);
-  titlePrompt->draw(target, picture, promptSaying());
+  const Notices::Clock::time_point now = keyTime.value_or(Notices::Clock::now());
+  notices->draw(target, picture, now);
+  titlePrompt->draw(target, picture, promptSaying(), now);
 }
 
 std::string LiveGame::promptSaying() const {
@@ -236,9 +238,10 @@ std::optional<std::string> LiveGame::pictureKey() {
   LiveFrame::addToKey(key, title.titleX);
   LiveFrame::addToKey(key, title.titleY);
   // The overlay as drawOverlay() draws it: whatever it draws belongs here.
-  LiveFrame::addToKey(key, notices->count(Notices::Clock::now()));
+  keyTime = Notices::Clock::now();
+  LiveFrame::addToKey(key, notices->count(*keyTime));
   LiveFrame::addToKey(key, notices->changes);
-  const bool prompt = titlePrompt->due();
+  const bool prompt = titlePrompt->due(*keyTime);
   LiveFrame::addToKey(key, prompt);
   if (prompt) {
     key += promptSaying();

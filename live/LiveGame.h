@@ -132,6 +132,9 @@ class LiveGame {
   std::optional<ScreensaverHold> screensaver;
   StateFile::WindowAtStart windowAtStart{};
   bool wasPaused = false;
+  // When the pass's picture key was asked: its overlay is drawn as it stood then, so that
+  // the picture is the key's.
+  std::optional<Notices::Clock::time_point> keyTime;
   bool pauseBegan_ = false;
   std::string error_;
 };
