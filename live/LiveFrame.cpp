@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <utility>
 
 #include "desktop/Screenshot.h"
 #include "shell/World.h"
@@ -133,7 +132,7 @@ void LiveFrame::display() {
 }
 
 void LiveFrame::compareShown() {
-  sf::Image picture = window.worldTexture().copyToImage();
+  const sf::Image picture = window.worldTexture().copyToImage();
   if (checking) {
     ++reused;
     const sf::Vector2u size = picture.getSize();
@@ -158,7 +157,7 @@ void LiveFrame::compareShown() {
                 << bottom << "\n";
     }
   }
-  lastPicture = std::move(picture);
+  lastPicture = picture;
 }
 
 void LiveFrame::keep() {
