@@ -111,8 +111,8 @@ void LiveFrame::display() {
   if (keepFrame) {
     keep();
   }
-  // Asked just before the overlay is drawn, which then draws what stood at that time (the
-  // key's of the level's first draw, where it was asked there).
+  // The key of what is put: the one asked at the level's first draw, or else one asked now,
+  // just before the overlay, which is then drawn as it stood when the key was asked.
   const std::optional<std::string> key = passKey ? passKey : keyNow();
   // Over the world at its own scale, so it looks like the game's own pictures: the window at
   // 512x480, else the world image that GameWindow then shows (through OpenGL or X).

@@ -2,8 +2,6 @@
 // the very picture drawn straight into the world image, pass after pass, over the splash's
 // first pass (on the default view), the still title and the first rise at every quarter
 // pixel; shut, or never asked, nothing is drawn, not even the pass's clear.
-#include "live/DrawGate.h"
-
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -11,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "levels/Level0.h"
+#include "live/DrawGate.h"
 #include "session/MusicLog.h"
 
 namespace {
