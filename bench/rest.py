@@ -10,7 +10,12 @@ time from the window's mapping to its first picture. The game's presents are tim
 present counter of the tests (PRESENT_COUNT_FILE). Each figure is the median of the rounds;
 the table is printed in the benchmarks page's format.
 
-usage: rest.py GAME EMPTY_LOOP PRESENT_COUNT COVER [--rounds R] [--seconds S]
+The title is measured three ways: a window of S seconds early on (mostly its still phase),
+its whole cycle from the splash's end to its start over (67.5 s), and its first rise alone
+(6.2 s), each beside the empty loop over the same passes of a run of its own. --title
+measures only those.
+
+usage: rest.py GAME EMPTY_LOOP PRESENT_COUNT COVER [--rounds R] [--seconds S] [--title]
 """
 import ctypes
 import os
@@ -103,6 +108,55 @@ def measure(pid, seconds):
     cpu1 = ticks(pid) + (ticks(server) if server else 0)
     wakes1 = switches(pid)
     return (cpu1 - cpu0) * 1000.0 / HZ / spent, (wakes1 - wakes0) / spent
+
+
+# The title's whole cycle and its first rise, as passes from the first (the splash is passes
+# 1 to 201; the title starts over at its tick 4048, pass 4249; the first rise is title ticks
+# 520 to 892).
+CYCLE = (202, 4249)
+RISE = (721, 1093)
+
+
+def cpu_now(pid):
+    return ticks(pid) + (ticks(server) if server else 0), time.monotonic_ns()
+
+
+def over_passes(pid, first_ns, spans):
+    """CPU of the program and the server in ms a second over each span of passes (FROM, TO),
+    pass 1 being presented at FIRST_NS and one pass every 1/60 s."""
+    marks = sorted({p for span in spans for p in span})
+    taken = {}
+    for mark in marks:
+        wait = (first_ns + (mark - 1) * FRAME_MS * 1e6 - time.monotonic_ns()) / 1e9
+        if wait > 0:
+            time.sleep(wait)
+        taken[mark] = cpu_now(pid)
+    result = []
+    for start, end in spans:
+        (cpu0, at0), (cpu1, at1) = taken[start], taken[end]
+        result.append((cpu1 - cpu0) * 1000.0 / HZ / ((at1 - at0) / 1e9))
+    return result
+
+
+def title_cycle(game, empty, preload, note):
+    """The title's whole cycle and its first rise, then the empty loop over the same passes."""
+    process, home, presents, _ = start_game(game, preload, True)
+    window = window_of(process)
+    focus(window)
+    first = presents.first_after(0)
+    if first is None:
+        sys.exit("rest.py: the game presented nothing")
+    cycle, rise = over_passes(process.pid, first, [CYCLE, RISE])
+    stop(process, home)
+    loop = subprocess.Popen([empty, "--passes", "1000000"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    window_of(loop)
+    empty_cycle, empty_rise = over_passes(loop.pid, time.monotonic_ns() + 1e9, [CYCLE, RISE])
+    stop(loop)
+    note("title, whole cycle", (cycle, 0))
+    note("title, first rise", (rise, 0))
+    note("empty, over the cycle", (empty_cycle, 0))
+    note("empty, over the rise", (empty_rise, 0))
 
 
 def xdotool(*words):
@@ -234,10 +288,13 @@ def hide(pid, window, cover_program, seconds, note, minimised, covered):
     cover.remove()
 
 
-def one_round(game, empty, preload, cover_program, seconds, figures, latencies):
+def one_round(game, empty, preload, cover_program, seconds, figures, latencies, title_only):
     def note(state, cpu_wakes):
         figures.setdefault(state, []).append(cpu_wakes)
 
+    title_cycle(game, empty, preload, note)
+    if title_only:
+        return
 
     # The empty loop: in view, minimised, covered.
     loop = subprocess.Popen([empty, "--passes", "1000000"], stdout=subprocess.DEVNULL,
@@ -306,6 +363,9 @@ def main():
         i = args.index("--rounds")
         rounds = int(args[i + 1])
         del args[i:i + 2]
+    title_only = "--title" in args
+    if title_only:
+        args.remove("--title")
     if "--seconds" in args:
         i = args.index("--seconds")
         seconds = float(args[i + 1])
@@ -316,10 +376,20 @@ def main():
     figures, latencies = {}, {}
     for r in range(rounds):
         print(f"round {r + 1} of {rounds}", file=sys.stderr)
-        one_round(game, empty, preload, cover_program, seconds, figures, latencies)
+        one_round(game, empty, preload, cover_program, seconds, figures, latencies, title_only)
 
     def median(state, which):
         return statistics.median(v[which] for v in figures[state])
+
+    print("| the title | game + X, ms of CPU a second | empty loop, the same passes | ratio |")
+    print("|---|---|---|---|")
+    for state, other in (("title, whole cycle", "empty, over the cycle"),
+                         ("title, first rise", "empty, over the rise")):
+        cpu, loop = median(state, 0), median(other, 0)
+        print(f"| {state} | {cpu:.0f} | {loop:.0f} | {cpu / loop:.2f}x |")
+    print()
+    if title_only:
+        return
 
     empty_cpu = median("empty", 0)
     stage_cpu = median("stage", 0)
@@ -331,7 +401,7 @@ def main():
           "| ratio to the empty loop | ratio to playing |")
     print("|---|---|---|---|---|---|")
     for state in figures:
-        if state.startswith("empty"):
+        if state.startswith(("empty", "title, ")):
             continue
         cpu, wakes = median(state, 0), median(state, 1)
         other = beside.get(state, "empty")

@@ -74,6 +74,19 @@ std::int32_t Level0::update(sf::RenderTarget& window, const KeyState& keys) {
   return -1;
 }
 
+Level0::DrawState Level0::drawState() const {
+  // The splash ends with the first title tick, the only count that tells the two apart
+  // while the draws run.
+  if (titleTicks == 0) {
+    return {true, 0, false, 0, 0.0f};
+  }
+  const float height = static_cast<float>(titleTexture.getSize().y);
+  if (titleY + height <= 0.0f) {
+    return {false, starFrame, true, 0, 0.0f};
+  }
+  return {false, starFrame, false, titleX, titleY};
+}
+
 void Level0::unload() {
   // One look for all four, so that an unusable blank picture is named once.
   const DataFile blank("img/blank.png", DataFile::kPicture);

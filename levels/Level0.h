@@ -30,6 +30,22 @@ class Level0 : public Level {
   std::int32_t update(sf::RenderTarget& window, const KeyState& keys) override;
   void unload() override;
 
+  // What a pass's picture is made of, as the state stands once the step is done and the
+  // draws begin: two passes with equal states draw the same picture (on the same view).
+  // The title picture's place does not count once it is wholly above the world.
+  struct DrawState {
+    bool logo;  // the splash
+    int starFrame;
+    bool titleAbove;
+    int titleX;
+    float titleY;  // exact: while rising, a rounded place is not enough
+    bool operator==(const DrawState& other) const {
+      return logo == other.logo && starFrame == other.starFrame && titleAbove == other.titleAbove &&
+             titleX == other.titleX && titleY == other.titleY;
+    }
+  };
+  DrawState drawState() const;
+
   sf::Texture titleTexture;
   sf::Texture cliffTexture;
   sf::Texture starsTexture;

@@ -97,6 +97,7 @@ void LiveGame::wire(const Script* script, const SettingsFile& settings) {
   // At rest, a pad's press ends the wait as a key's does.
   window->outside.every = [this] { return pads->lookEveryMs(); };
   window->outside.came = [this] { return pads->waiting(); };
+  frame->pictureKey = [this] { return pictureKey(); };
   hints.emplace(display.display);
   screensaver.emplace(display.display);
   // Every event of the window, whoever reads it (a pass, the pause picture, the watcher
@@ -207,6 +208,7 @@ const PassRecord* LiveGame::step() {
     // A step while the watching is paused: its frame is the one to show until the next.
     frame->keepFrame = frame->keepFrame || (watcher && watcher->paused);
     record = &runner->pass();
+    keyTime.reset();
     if (watcher) {
       watcher->passed();
     }
@@ -232,22 +234,18 @@ const PassRecord* LiveGame::step() {
 }
 
 void LiveGame::drawOverlay(sf::RenderTarget& target, const GameWindow::Picture& picture) {
-  notices->draw(target, picture);
-  // The start key, or the pad's start button when the pad there has one to press.
-  const KeyBindings::Action& start = bindings.actions[bindings.actionNamed("start")];
-  const std::optional<int> button = Gamepad::firstActing(start.buttons, pads->first());
-  titlePrompt->draw(target, picture,
-                    "PRESS " + (button ? KeyWords::padButton(*button)
-                                       : KeyWords::either(start.keys, std::nullopt)));
-  watchState->draw(target, picture, watchSaying());
+  const Notices::Clock::time_point now = keyTime.value_or(Notices::Clock::now());
+  notices->draw(target, picture, now);
+  titlePrompt->draw(target, picture, promptSaying(), now);
+  watchState->draw(target, picture, watchSaying(now));
 }
 
 bool LiveGame::overlayChanged() const {
   return notices->changed() || watchState->changed(watchSaying());
 }
 
-std::string LiveGame::watchSaying() const {
-  if (!watcher || !(watcher->paused || std::chrono::steady_clock::now() < watchShownUntil)) {
+std::string LiveGame::watchSaying(std::chrono::steady_clock::time_point now) const {
+  if (!watcher || !(watcher->paused || now < watchShownUntil)) {
     return {};
   }
   return watcher->state();
@@ -312,6 +310,40 @@ void LiveGame::pauseChanged(bool paused) {
   // The next pass draws with the view the last one left, as if no pause had been.
   window->restoreWorldView();
   window->restartPacing();
+}
+
+std::string LiveGame::promptSaying() const {
+  // The start key, or the pad's start button when the pad there has one to press.
+  const KeyBindings::Action& start = bindings.actions[bindings.actionNamed("start")];
+  const std::optional<int> button = Gamepad::firstActing(start.buttons, pads->first());
+  return "PRESS " +
+         (button ? KeyWords::padButton(*button) : KeyWords::either(start.keys, std::nullopt));
+}
+
+std::optional<std::string> LiveGame::pictureKey() {
+  if (shell_->currentIndex != 0) {
+    return std::nullopt;
+  }
+  const Level0::DrawState title = shell_->titleScreen.drawState();
+  std::string key;
+  LiveFrame::addToKey(key, title.logo);
+  LiveFrame::addToKey(key, title.starFrame);
+  LiveFrame::addToKey(key, title.titleAbove);
+  LiveFrame::addToKey(key, title.titleX);
+  LiveFrame::addToKey(key, title.titleY);
+  // The overlay as drawOverlay() draws it: whatever it draws belongs here.
+  keyTime = Notices::Clock::now();
+  LiveFrame::addToKey(key, notices->count(*keyTime));
+  LiveFrame::addToKey(key, notices->changes);
+  const bool prompt = titlePrompt->due(*keyTime);
+  LiveFrame::addToKey(key, prompt);
+  if (prompt) {
+    key += promptSaying();
+  }
+  const std::string watching = watchSaying(*keyTime);
+  LiveFrame::addToKey(key, watching.size());
+  key += watching;
+  return key;
 }
 
 void LiveGame::padChanged(const std::string& line) {

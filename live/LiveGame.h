@@ -90,8 +90,9 @@ class LiveGame {
   // Whether the overlay drawn last is out of date now (for a picture at rest).
   bool overlayChanged() const;
   // The watcher's state as the picture shows it now: while the watching is paused, and for
-  // a while after each of its keys; else nothing.
-  std::string watchSaying() const;
+  // a while after each of its keys; else nothing. At NOW.
+  std::string watchSaying(
+      std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now()) const;
   // Whether no pass is to come until a watcher's key: the frame kept is the one shown.
   bool watchRests() const { return watcher && watcher->paused && watcher->steps == 0; }
   // Instead of a pass while the watching is paused: the kept frame and the overlay, drawn
@@ -117,6 +118,11 @@ class LiveGame {
 
   // The longest wait at rest between two looks at the pads, which no X event announces.
   static constexpr int kRestMs = 100;
+  // The title prompt's words.
+  std::string promptSaying() const;
+  // What the pass's picture is made of (LiveFrame::pictureKey): the title's draw state and
+  // what the overlay shows; none on stage one, which is drawn every pass.
+  std::optional<std::string> pictureKey();
   // A pad plugged in or out. SFML's events say so for now; the pad reading may call it.
   // A pad plugged in or gone: its line (LivePads::notice) on standard error and on screen.
   void padChanged(const std::string& line);
@@ -163,6 +169,9 @@ class LiveGame {
   std::optional<ScreensaverHold> screensaver;
   StateFile::WindowAtStart windowAtStart{};
   bool wasPaused = false;
+  // When the pass's picture key was asked: its overlay is drawn as it stood then, so that
+  // the picture is the key's.
+  std::optional<Notices::Clock::time_point> keyTime;
   bool pauseBegan_ = false;
   std::string error_;
 };

@@ -17,6 +17,7 @@ void Notices::show(const std::string& saying) {
       text.wrapped(saying, World::kWidth - 2 * kInset, kMostLines);
   shown.push_back({text.picture(lines, PixelText::kNotice), {}, {}, false});
   undrawn = true;
+  ++changes;
 }
 
 bool Notices::changed(Clock::time_point now) const {
@@ -34,6 +35,7 @@ std::size_t Notices::count(Clock::time_point now) {
   }
   while (!shown.empty() && shown.front().until <= now) {
     shown.pop_front();
+    ++changes;
   }
   // Each lasts as long, so the oldest goes first.
   return shown.size();

@@ -42,6 +42,8 @@ class Notices {
   bool changed(Clock::time_point now = Clock::now()) const;
 
   bool enabled = true;
+  // Counts each notice come and gone: what is shown changes with it, and only with it.
+  unsigned long changes = 0;
 
  private:
   struct Notice {

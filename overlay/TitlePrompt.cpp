@@ -24,8 +24,8 @@ bool TitlePrompt::due(Clock::time_point now) const {
 }
 
 void TitlePrompt::draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
-                       const std::string& saying) {
-  if (!due() || !text.loaded()) {
+                       const std::string& saying, Clock::time_point now) {
+  if (!due(now) || !text.loaded()) {
     return;
   }
   if (saying != shownSaying || texture.getSize().x == 0) {

@@ -27,9 +27,9 @@ class TitlePrompt {
   // A game key or pad button pressed at NOW: the prompt waits afresh.
   void keyPressed(Clock::time_point now = Clock::now());
   bool due(Clock::time_point now = Clock::now()) const;
-  // Draws SAYING when due.
-  void draw(sf::RenderTarget& target, const GameWindow::Picture& picture,
-            const std::string& saying);
+  // Draws SAYING when due at NOW.
+  void draw(sf::RenderTarget& target, const GameWindow::Picture& picture, const std::string& saying,
+            Clock::time_point now = Clock::now());
 
  private:
   const PixelText& text;

@@ -80,6 +80,7 @@ bool GameWindow::create(bool full) {
   layOut();
   watch.follow(window.getSystemHandle());
   pictureDue = true;
+  putLast = false;
   return true;
 }
 
@@ -153,6 +154,7 @@ void GameWindow::take(const sf::Event& event) {
     case sf::Event::Resized:
       layOut();
       pictureDue = true;
+      putLast = false;
       break;
     default:
       break;
@@ -206,6 +208,7 @@ void GameWindow::setView(const sf::View& view) {
 void GameWindow::rest(int timeoutMs) {
   // At rest the window shows OpenGL's pause picture over what X put there.
   presenter.putWhole();
+  putLast = false;
   const int every = outside.every && outside.came ? outside.every() : 0;
   if (!pictureDue && every <= 0) {
     watch.wait(timeoutMs);
@@ -230,12 +233,20 @@ void GameWindow::pace() {
 
 void GameWindow::displayUnseen() {
   resting = false;
+  putLast = false;
+  watch.read();
+  pace();
+}
+
+void GameWindow::displayShown() {
+  resting = false;
   watch.read();
   pace();
 }
 
 void GameWindow::display() {
   resting = false;
+  putLast = false;
   watch.read();
   if (!watch.visible) {
     // Nobody sees it: drawn, not shown, nor even finished (the renderer then need not
@@ -252,6 +263,7 @@ void GameWindow::display() {
     const Picture picture = fit(size);
     if (presenter.present(worldImage, window.getSystemHandle(), size, picture.scale,
                           picture.origin)) {
+      putLast = true;
       pace();
       return;
     }

@@ -72,6 +72,13 @@ class GameWindow : public FrameTarget {
   // Ends a pass that drew nothing, since nobody could see it: waits for its deadline and
   // shows nothing, even if the window has come back into view meanwhile.
   void displayUnseen();
+  // Ends a pass whose picture the window shows already (showsLastPicture): waits for its
+  // deadline; nothing is finished, read back or put.
+  void displayShown();
+  // Whether the window shows the picture the last pass put through X, untouched since: no
+  // expose, no resize, no window made again, no OpenGL drawing over it (the pause's), no
+  // pass that put nothing. Never on the OpenGL path.
+  bool showsLastPicture() { return putLast && presenter.intact(); }
 
   // The window's size in window pixels (none when closed).
   sf::Vector2u getSize() const { return window.getSize(); }
@@ -150,6 +157,7 @@ class GameWindow : public FrameTarget {
   Presenter presenter;   // on a software renderer, shows the world through X when not direct
   bool paceNext = true;  // the next display() waits for the pass's deadline
   bool resting = false;  // at rest (rest() since the last display())
+  bool putLast = false;  // the last display() put its picture through X
   KeyRepeats keyRepeats;
   WindowWatch watch;
   void pace();

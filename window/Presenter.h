@@ -43,6 +43,9 @@ class Presenter {
   bool wanted();
   // The window was drawn on by OpenGL meanwhile: the next present() puts the whole picture.
   void putWhole();
+  // Whether the window still shows the picture last shown through X: none since, nor an
+  // expose or putWhole() (the next present() then puts it whole).
+  bool intact();
   // Frees the window's resources; call before the window it draws on is closed or made
   // anew. The next present() makes them again.
   void release();

@@ -18,6 +18,10 @@ bool Presenter::wanted() {
 
 void Presenter::putWhole() {}
 
+bool Presenter::intact() {
+  return false;
+}
+
 void Presenter::release() {}
 
 const char* Presenter::way() const {

@@ -48,6 +48,10 @@ void Presenter::putWhole() {
   picture->putWhole();
 }
 
+bool Presenter::intact() {
+  return picture->intact();
+}
+
 bool Presenter::wanted() {
   if (choice != Choice::Auto) {
     return choice == Choice::X;

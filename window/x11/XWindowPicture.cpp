@@ -214,15 +214,23 @@ bool XWindowPicture::makePut(const XWindowAttributes& attributes) {
   return image != nullptr;
 }
 
-void XWindowPicture::show(WorldPixels world) {
+bool XWindowPicture::intact() {
   if (way == Way::Off) {
-    return;
+    return false;
   }
   // An expose has been painted with the background over the picture: put all of it.
   XEvent event;
   while (XCheckTypedWindowEvent(display, window, Expose, &event)) {
     whole = true;
   }
+  return !whole;
+}
+
+void XWindowPicture::show(WorldPixels world) {
+  if (way == Way::Off) {
+    return;
+  }
+  intact();  // reads the exposes
   // The rows that changed, [from, to) from the top: most passes move a few sprites, and
   // every row left out is one the CPU need not scale nor the server copy.
   const std::size_t rowPixels = World::kWidth;

@@ -54,6 +54,9 @@ class XWindowPicture {
   void show(WorldPixels world);
   // The window was drawn on otherwise (OpenGL's pause picture): the next show() puts all.
   void putWhole() { whole = true; }
+  // Whether the window shows the last show()'s picture still: made, and no expose or
+  // putWhole() since. An expose read here makes the next show() put all.
+  bool intact();
 
   // Counts from now on the X errors of requests on `display`, which would otherwise end
   // the program (a failed attach of the shared segment, a window destroyed under us); the
