@@ -93,14 +93,16 @@ until grep -q 'screenshot saved to' "$work/game.err"; do
 done
 file="$(sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err")"
 text file notice "$(basename "$file" | tr '[:lower:]' '[:upper:]')"
-# Beneath the first notice, or in its place once its time is up; the prompt, shown before
-# F12 and after it, was over the saved frame in the window.
-deadline=$((SECONDS + 20))
-until shot && shows prompt "$prompt_left" 226 &&
-  { shows saved 3 13 file 3 23 || shows saved 3 3 file 3 13; }; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the screenshot's notice not seen: $(cat "$work/check.out")"
-  sleep 0.05
-done
+# Beneath the first notice, a pixel's gap between them, while the first still shows (its
+# two seconds began before F12); the prompt, shown before F12 and after it, was over the
+# saved frame in the window.
+stacked() {
+  shot && shows muted 3 3 prompt "$prompt_left" 226 saved 3 13 file 3 23 && return 0
+  shows muted 3 3 || fail "the first notice went before the screenshot's showed beneath it"
+  return 1
+}
+within 10 "the screenshot's notice not seen beneath the first" stacked
+note "seen: the screenshot's notice beneath the first"
 keep_window "$name-notices.png"
 for shown in prompt muted; do
   left=3 top=3
