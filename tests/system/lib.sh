@@ -42,15 +42,23 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# within SECONDS WHAT COMMAND...: runs COMMAND every 0.05 s until it succeeds; fails
-# saying WHAT if it has not within SECONDS.
-within() {
-  local deadline=$((SECONDS + $1)) what="$2"
-  shift 2
+# trying SECONDS COMMAND...: runs COMMAND every 0.05 s until it succeeds; status 1 if it
+# has not within SECONDS. Every wait of these tests goes through it (or within). COMMAND
+# runs in this shell, so it may set variables, or fail at once on what cannot come right.
+trying() {
+  local deadline=$((SECONDS + $1))
+  shift
   until "$@"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$what"
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.05
   done
+}
+
+# within SECONDS WHAT COMMAND...: trying, failing saying WHAT if COMMAND has not succeeded.
+within() {
+  local seconds="$1" what="$2"
+  shift 2
+  trying "$seconds" "$@" || fail "$what"
 }
 
 # Programs started beside the game (a bus, a service): all ended with the test, or by
@@ -154,6 +162,7 @@ run_game_for() {
 }
 
 game_alive() { kill -0 "$game_pid" 2>/dev/null; }
+game_ended() { ! game_alive; }
 
 # The game's window: its title is the game's name, with where the watching is under
 # --replay.
@@ -162,32 +171,31 @@ window_name='^Ostrevanne( \(replay: .*\))?$'
 # wait_window SECONDS: waits for the game's window; sets win.
 win=""
 wait_window() {
-  local deadline=$((SECONDS + $1))
   win=""
-  while [ -z "$win" ]; do
-    game_alive || fail "the game ended before its window appeared"
-    [ "$SECONDS" -lt "$deadline" ] || fail "no window named Ostrevanne within $1 s"
-    win="$(xdotool search --name "$window_name" 2>/dev/null | head -n 1 || true)"
-    [ -n "$win" ] || sleep 0.05
-  done
+  within "$1" "no window named Ostrevanne within $1 s" window_found
+}
+window_found() {
+  game_alive || fail "the game ended before its window appeared"
+  win="$(xdotool search --name "$window_name" 2>/dev/null | head -n 1 || true)"
+  [ -n "$win" ]
 }
 
 # wait_geometry SECONDS W H: waits for the game's window to be WxH (F11 makes a new window,
 # with a new id); sets win.
 wait_geometry() {
-  local deadline=$((SECONDS + $1)) id geometry
-  while :; do
-    game_alive || fail "the game ended while waiting for a window of ${2}x$3"
-    for id in $(xdotool search --name "$window_name" 2>/dev/null || true); do
-      geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
-      if grep -qx "WIDTH=$2" <<<"$geometry" && grep -qx "HEIGHT=$3" <<<"$geometry"; then
-        win="$id"
-        return 0
-      fi
-    done
-    [ "$SECONDS" -lt "$deadline" ] || fail "no ${2}x$3 window within $1 s"
-    sleep 0.05
+  within "$1" "no ${2}x$3 window within $1 s" window_of "$2" "$3"
+}
+window_of() {
+  local id geometry
+  game_alive || fail "the game ended while waiting for a window of ${1}x$2"
+  for id in $(xdotool search --name "$window_name" 2>/dev/null || true); do
+    geometry="$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || true)"
+    if grep -qx "WIDTH=$1" <<<"$geometry" && grep -qx "HEIGHT=$2" <<<"$geometry"; then
+      win="$id"
+      return 0
+    fi
   done
+  return 1
 }
 
 # shot: a screenshot of the whole screen; sets X, Y, WIDTH, HEIGHT of the window in it.
@@ -206,20 +214,16 @@ check() {
 
 # poll_for SECONDS IMGDIR NAME: screenshots until the check holds, for at most SECONDS.
 poll_for() {
-  local deadline=$((SECONDS + $1))
-  while :; do
-    game_alive || fail "the game ended while waiting for '$3'"
-    shot
-    if check "$2" "$3"; then
-      note "seen: $(cat "$work/check.out")"
-      return 0
-    fi
-    if [ "$SECONDS" -ge "$deadline" ]; then
-      cp "$work/shot.xwd" "failed-$(basename "$0" .sh)-$3.xwd" 2>/dev/null || true
-      fail "'$3' not seen within $1 s; last judgement: $(cat "$work/check.out")"
-    fi
-    sleep 0.05
-  done
+  if ! trying "$1" shot_shows "$2" "$3"; then
+    cp "$work/shot.xwd" "failed-$(basename "$0" .sh)-$3.xwd" 2>/dev/null || true
+    fail "'$3' not seen within $1 s; last judgement: $(cat "$work/check.out")"
+  fi
+  note "seen: $(cat "$work/check.out")"
+}
+shot_shows() {
+  game_alive || fail "the game ended while waiting for '$2'"
+  shot
+  check "$1" "$2"
 }
 
 # hero_box IMGDIR: prints the hero's box in the current window, or nothing.
@@ -234,12 +238,12 @@ hero_box() {
 # window just found by its name may not be viewable yet, and X refuses the focus to it
 # (BadMatch) until it is.
 focus_window() {
-  local deadline=$((SECONDS + 30))
-  until xdotool windowfocus --sync "$1" 2>/dev/null && [ "$(xdotool getwindowfocus)" = "$1" ]; do
-    game_alive || fail "the game ended before its window took the focus"
-    [ "$SECONDS" -lt "$deadline" ] || fail "window $1 did not take the focus within 30 s"
-    sleep 0.1
-  done
+  within 30 "window $1 did not take the focus within 30 s" has_focus "$1"
+}
+has_focus() {
+  xdotool windowfocus --sync "$1" 2>/dev/null && [ "$(xdotool getwindowfocus)" = "$1" ] && return 0
+  game_alive || fail "the game ended before its window took the focus"
+  return 1
 }
 
 key_down() { xdotool keydown "$1"; }
@@ -256,29 +260,24 @@ press() {
 # makes one).
 made=""
 windows_made() {
-  local deadline=$((SECONDS + 10)) xev
+  local xev
   xev -root -event substructure -event property >"$work/xev.out" &
   xev=$!
   # A property set on the root window shows that xev is listening.
-  until xprop -root -f OSTREVANNE_TEST 8s -set OSTREVANNE_TEST 1 &&
-    grep -q PropertyNotify "$work/xev.out"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "xev did not start"
-    sleep 0.05
-  done
+  within 10 "xev did not start" xev_listens
   "$@"
   kill "$xev"
   wait "$xev" 2>/dev/null || true
   made="$(grep -c '^CreateNotify' "$work/xev.out" || true)"
 }
+xev_listens() {
+  xprop -root -f OSTREVANNE_TEST 8s -set OSTREVANNE_TEST 1 && grep -q PropertyNotify "$work/xev.out"
+}
 
 # wait_exit SECONDS: waits for the game to end; sets status.
 status=""
 wait_exit() {
-  local deadline=$((SECONDS + $1))
-  while game_alive; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "the game still runs $1 s after it was told to end"
-    sleep 0.02
-  done
+  within "$1" "the game still runs $1 s after it was told to end" game_ended
   status=0
   wait "$game_pid" || status=$?
   game_pid=""
@@ -350,15 +349,15 @@ now_tick() {
 # FILTER; sets seen to its pass.
 seen=""
 wait_for() {
-  local deadline=$((SECONDS + $1))
-  while :; do
-    seen="$(records "select(.tick > $2 and ($3)) | .tick" | head -n 1)"
-    [ -n "$seen" ] && return 0
-    if ! game_alive; then
-      wait_exit 1
-      fail "the game ended (status $status) while waiting for: $3"
-    fi
-    [ "$SECONDS" -lt "$deadline" ] || fail "not seen within $1 s after pass $2: $3 (last pass $(now_tick))"
-    sleep 0.1
-  done
+  trying "$1" record_after "$2" "$3" ||
+    fail "not seen within $1 s after pass $2: $3 (last pass $(now_tick))"
+}
+record_after() {
+  seen="$(records "select(.tick > $1 and ($2)) | .tick" | head -n 1)"
+  [ -n "$seen" ] && return 0
+  if ! game_alive; then
+    wait_exit 1
+    fail "the game ended (status $status) while waiting for: $2"
+  fi
+  return 1
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # package.sh: the Debian package as a packager and a player meet it. Builds it with
-# scripts/package (skipped, status 77, where dpkg-buildpackage is missing), puts it through
+# scripts/package (dpkg-buildpackage comes with build-essential, which scripts/setup
+# installs: without it the test fails, as the set-up is broken), puts it through
 # lintian, appstreamcli, desktop-file-validate and man, unpacks it into a temporary root,
 # checks every file of the layout, and runs the unpacked game and replay tool from /, where
 # they find their data through the installed path alone.
@@ -9,10 +10,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${REPLAY:?}" "${SHOT_CHECK:?}"
 src="$OSTREVANNE_ROOT"
 
-if ! command -v dpkg-buildpackage >/dev/null; then
-  echo "dpkg-buildpackage is missing (scripts/setup test installs it): skipped"
-  exit 77
-fi
+command -v dpkg-buildpackage >/dev/null ||
+  fail "dpkg-buildpackage is missing (scripts/setup test installs it)"
 
 note "one version everywhere: project(), the changelog, the metainfo and the manual pages"
 version="$(sed -n 's/^project(Ostrevanne VERSION \([0-9.]*\) .*/\1/p' "$src/CMakeLists.txt")"

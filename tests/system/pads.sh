@@ -6,7 +6,8 @@
 # Square thrusts, Share pauses and resumes, Triangle (where the thrust was before the
 # names) does nothing; plugging in and out are a line each, a pad's name escaped; a tap of
 # Share between two reads pauses and resumes, at rest too; the recording holds the game's
-# own keys and replays as played.
+# own keys and replays as played. The title's prompt names Return, and the pad's Start once
+# the pad is plugged in.
 # shellcheck source=tests/system/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 : "${PAD_GAME:?}" "${REPLAY:?}"
@@ -58,9 +59,20 @@ said 'pad connected: Caf\xc3\xa9 \xff'
 pad unplug
 said 'pad gone: Caf\xc3\xa9 \xff'
 
-note "plugged in while the game runs: one line"
+# prompt_shows NAME: the last screenshot shows $work/NAME.png where the title's prompt
+# stands, centred at the picture's foot.
+prompt_shows() {
+  local left=$(((256 - $(identify -format '%w' "$work/$1.png")) / 2))
+  shot && "$TEXT_CHECK" "$work/shot.xwd" "$X" "$Y" 2 "$work/$1.png" "$left" 226 >"$work/check.out"
+}
+
+note "plugged in while the game runs: one line, and the title's prompt names Start now"
+"$ART" --text prompt "PRESS RETURN" "$work/return.png" || fail "cannot write return.png"
+"$ART" --text prompt "PRESS START" "$work/start.png" || fail "cannot write start.png"
+within 40 "the title's prompt naming Return not seen" prompt_shows return
 pad plug "$name"
 said "pad connected: $name"
+within 10 "the prompt naming the pad's Start not seen once it was plugged in" prompt_shows start
 
 note "Options leaves the title, Cross jumps, Square thrusts"
 wait_for 30 0 '.level == 0'

@@ -3,7 +3,8 @@
 #   - settings.ini lines not used: a notice in the top-left corner at the start
 #   - the title's prompt after some seconds without a key, naming the start key
 #   - M: a notice; F12: the saved file named in a notice, and the saved picture without
-#     the notice or the prompt, which M and F12 leave; a game key makes it wait afresh
+#     the notice or the prompt, which M and F12 leave; M twice: two notices, one beneath
+#     the other; a game key makes the prompt wait afresh
 #   - pause bound to Q: the sign says Q resumes, and Q does
 #   - none of it reaches the trace: the recording replays to the live trace
 # Each text is judged against the same line as tools/art draws it. The run's window is at
@@ -93,14 +94,15 @@ until grep -q 'screenshot saved to' "$work/game.err"; do
 done
 file="$(sed -n 's/^ostrevanne: screenshot saved to //p' "$work/game.err")"
 text file notice "$(basename "$file" | tr '[:lower:]' '[:upper:]')"
-# Beneath the first notice, or in its place once its time is up; the prompt, shown before
-# F12 and after it, was over the saved frame in the window.
-deadline=$((SECONDS + 20))
-until shot && shows prompt "$prompt_left" 226 &&
-  { shows saved 3 13 file 3 23 || shows saved 3 3 file 3 13; }; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the screenshot's notice not seen: $(cat "$work/check.out")"
-  sleep 0.05
-done
+# Beneath the first notice while it shows, in its place once its time is up: each shot
+# judged by the notices it shows. The prompt, shown before F12 and after it, was over the
+# saved frame in the window.
+saved_in_place() {
+  shot && shows prompt "$prompt_left" 226 || return 1
+  if shows muted 3 3; then shows saved 3 13 file 3 23; else shows saved 3 3 file 3 13; fi
+}
+within 20 "the screenshot's notice not seen where the notices above it put it" saved_in_place
+note "seen: the screenshot's notice"
 keep_window "$name-notices.png"
 for shown in prompt muted; do
   left=3 top=3
@@ -109,6 +111,17 @@ for shown in prompt muted; do
     fail "the screenshot holds the $shown"
   [ $? = 1 ] || fail "cannot judge the screenshot $file"
 done
+
+note "M twice: the second notice beneath the first, a pixel's gap between them"
+# Each lasts two seconds from when it is first drawn; two presses a moment apart show both.
+text volume notice "VOLUME 100%"
+corner_clear() { shot && ! shows muted 3 3 && ! shows saved 3 3 && ! shows saved 3 13; }
+within 10 "the notices are still shown" corner_clear
+press m
+press m
+two_stacked() { shot && shows volume 3 3 muted 3 13; }
+within 10 "the two notices not seen one beneath the other" two_stacked
+note "seen: the two notices stacked"
 
 note "a game key (Right, on the title) makes the prompt wait afresh"
 press Right

@@ -120,10 +120,13 @@ alternating() {
 full_disk() {
   local disk="$work/disk"
   mkdir -p "$disk"
-  if ! mount -t tmpfs -o size=64k tmpfs "$disk" 2>/dev/null; then
-    note "cannot mount a tmpfs here (not root?): skipped"
+  # Only root mounts a disk, so only a run as another user skips (status 77); CI runs as
+  # root, where a mount that fails is a failure.
+  if [ "$(id -u)" != 0 ]; then
+    note "mounting a small disk takes root: skipped"
     exit 77
   fi
+  mount -t tmpfs -o size=64k tmpfs "$disk" || fail "root cannot mount a tmpfs here"
   trap 'umount "$work/disk" 2>/dev/null || true; cleanup' EXIT
   # All but one page taken: the recording's header fits, and it runs out as it grows past
   # its first page.

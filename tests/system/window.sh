@@ -339,8 +339,9 @@ fullscreen() {
 # COUNT GROUP GAP: COUNT presses of F11 in groups of GROUP, each group one xdotool call (its
 # presses a few milliseconds apart), GAP seconds between groups. Every 20 ms, some presses
 # land while the window is being made again; a pair comes before the first press is taken.
-# A press that follows a release by under 2 ms is the desktop's auto-repeat to SFML (the
-# server gives a repeat's release and press one time), so xdotool's keys go 3 ms apart.
+# A release and a press of one server time are the desktop's auto-repeat to SFML, so
+# xdotool's keys go 3 ms apart (a slower machine only spreads them more); the game is in
+# play, where no quick press is taken for a repeat.
 bursts=(
   "9 1 0.02"
   "10 2 0.3"
@@ -349,9 +350,20 @@ bursts=(
   "24 1 0.05"
   "25 1 0.02"
 )
+# passes_begun: waits until the game has begun a pass since the call, and so read every
+# event sent before it: the trace flushed twice (the first flush may hold only older passes).
+passes_begun() {
+  local first
+  first="$(now_tick)"
+  within 10 "no pass written to the trace" tick_past "$first"
+  within 10 "no second flush of the trace" tick_past "$(now_tick)"
+}
+tick_past() { [ "$(now_tick)" -gt "$1" ]; }
+
 bursts() {
   local entry count group gap i full=0 size keys
-  start_game "$OSTREVANNE_ROOT" "$GAME"
+  live="$work/live.trace"
+  start_game "$OSTREVANNE_ROOT" "$GAME" --trace "$live"
   wait_window 60
   wait_geometry 5 512 480
   for entry in "${bursts[@]}"; do
@@ -365,12 +377,11 @@ bursts() {
     full=$(((full + count) % 2))
     size="512 480"
     [ "$full" = 0 ] || size="1280 1024"
+    # Once every press is read, no toggle is left over: the size is the last, and no other
+    # window stands beside it.
+    passes_begun
     # shellcheck disable=SC2086  # the size is two words
     wait_geometry 10 $size
-    # Still so a moment later, and no other window beside it: no toggle is left over.
-    sleep 0.5
-    # shellcheck disable=SC2086
-    wait_geometry 1 $size
     [ "$(xdotool search --name '^Ostrevanne$' | wc -l)" = 1 ] || fail "more than one window"
     note "$count presses in groups of $group, $gap s apart: ${size/ /x}"
   done

@@ -102,6 +102,20 @@ TEST_F(ScreenshotFolder, FilesOfOneSecondGetNumbersAndNoneIsWrittenOver) {
   EXPECT_EQ(back.getPixel(3, 1), sf::Color(200, 100, 50));
 }
 
+// Past a thousand files of one second something is wrong: the game says so, and writes none.
+TEST_F(ScreenshotFolder, AThousandFilesOfOneSecondAreTheMost) {
+  const std::time_t when = 1766300000;
+  const fs::path dir = root / "Ostrevanne";
+  fs::create_directories(dir);
+  for (unsigned n = 1; n <= 1000; ++n) {
+    std::ofstream(dir / Screenshot::name(when, n)) << "";
+  }
+  EXPECT_EQ(Screenshot::save(picture, dir.string(), when),
+            "ostrevanne: cannot save a screenshot in " + dir.string() +
+                ": every name of this second is taken");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1000);
+}
+
 TEST_F(ScreenshotFolder, AnUnwritableFolderIsOneLineAndNoFile) {
   if (geteuid() == 0) {
     // root writes anywhere; a file in the folder's place fails for anyone.
