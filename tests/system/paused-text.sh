@@ -42,6 +42,8 @@ shows() {
   done
 }
 gone() { ! shows "$@"; }
+width_is() { xdotool getwindowgeometry --shell "$win" | grep -qx "WIDTH=$1"; }
+title_has() { xdotool getwindowname "$win" | grep -q "$1"; }
 # window_png FILE: the window's part of the last screenshot.
 window_png() { convert "xwd:$work/shot.xwd" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$1"; }
 # band FILE HEIGHT OUT: the top HEIGHT rows of FILE.
@@ -96,16 +98,14 @@ within 10 "F12's notice stays" gone saved 3 3
 
 note "a resize while paused, then =: the notice at the new scale, gone in its time"
 xdotool windowsize "$win" 768 720
-within 10 "the window not resized" eval \
-  'xdotool getwindowgeometry --shell "$win" | grep -qx WIDTH=768'
+within 10 "the window not resized" width_is 768
 scale=3
 press equal
 within 10 "the notice not seen after the resize" shows volume100 3 3 keys "$left" "$top"
 within 10 "the notice stays after the resize" gone volume100 3 3
 at_rest "the notice gone after the resize"
 xdotool windowsize "$win" 512 480
-within 10 "the window not resized back" eval \
-  'xdotool getwindowgeometry --shell "$win" | grep -qx WIDTH=512'
+within 10 "the window not resized back" width_is 512
 scale=2
 
 note "a pad plugged in while paused: its notice, and the sign names its button"
@@ -121,11 +121,10 @@ quit_with_escape "the paused game"
 
 note "a watched replay, paused: its state, and F12's notice while it waits"
 start --replay docs/stage.txt
-within 30 "the replay did not start" eval \
-  'xdotool getwindowname "$win" | grep -q "pass [1-9][0-9]* of"'
+within 30 "the replay did not start" title_has "pass [1-9][0-9]* of"
 sleep 2.5
 press space
-within 10 "the watching did not pause" eval 'xdotool getwindowname "$win" | grep -q paused'
+within 10 "the watching did not pause" title_has paused
 pass="$(xdotool getwindowname "$win" | sed -n 's/.*pass \([0-9]*\) of \([0-9]*\).*/\1 OF \2/p')"
 text state notice "PASS $pass  1X  PAUSED"
 within 10 "the watcher's state not seen at the foot" shows state 3 228
