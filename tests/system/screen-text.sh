@@ -79,11 +79,9 @@ text prompt prompt "PRESS RETURN"
 prompt_left=$(((256 - $(width_of prompt)) / 2))
 shows prompt "$prompt_left" 226 && fail "the prompt shows before the title has waited"
 # Long past the wait, the title on its way up from behind the cliff, as the trace says (a
-# second or so behind the game): no prompt until it is at its place.
-title_rising() {
-  tail -n 1 "$work/live.trace" | jq -e '.title.titleY < 100' >/dev/null 2>&1
-}
-within 40 "the title did not rise" title_rising
+# little behind the game): no prompt until it is at its place.
+live="$work/live.trace"
+wait_for 40 0 '.title.titleY < 100'
 shot
 shows prompt "$prompt_left" 226 && fail "the prompt shows before the title is in view"
 # Once the title has risen to its place, some 1,100 passes in.
