@@ -5,7 +5,8 @@
 #     once its time is up, without it; then nothing is drawn until something changes
 #   - F12 while paused: its notice; a resize, then `=`: the notice at the new scale, gone
 #     in its time
-#   - a pad plugged in while paused: its notice, and the sign names the pad's button
+#   - a pad plugged in while paused: its notice, and the sign names the pad's button; a pad
+#     named with 3,000 letters: its notice within the world, and no texture too large
 #   - a watched replay, paused with Space: its state at the foot of the picture, F12's
 #     notice while it waits, and F12's picture the frame of the pass it stopped on; P over it keeps the room as it stood, and P again takes the
 #     sign away
@@ -42,6 +43,8 @@ shows() {
   done
 }
 gone() { ! shows "$@"; }
+width_is() { xdotool getwindowgeometry --shell "$win" | grep -qx "WIDTH=$1"; }
+title_has() { xdotool getwindowname "$win" | grep -q "$1"; }
 # window_png FILE: the window's part of the last screenshot.
 window_png() { convert "xwd:$work/shot.xwd" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$1"; }
 # band FILE HEIGHT OUT: the top HEIGHT rows of FILE.
@@ -96,16 +99,14 @@ within 10 "F12's notice stays" gone saved 3 3
 
 note "a resize while paused, then =: the notice at the new scale, gone in its time"
 xdotool windowsize "$win" 768 720
-within 10 "the window not resized" eval \
-  'xdotool getwindowgeometry --shell "$win" | grep -qx WIDTH=768'
+within 10 "the window not resized" width_is 768
 scale=3
 press equal
 within 10 "the notice not seen after the resize" shows volume100 3 3 keys "$left" "$top"
 within 10 "the notice stays after the resize" gone volume100 3 3
 at_rest "the notice gone after the resize"
 xdotool windowsize "$win" 512 480
-within 10 "the window not resized back" eval \
-  'xdotool getwindowgeometry --shell "$win" | grep -qx WIDTH=512'
+within 10 "the window not resized back" width_is 512
 scale=2
 
 note "a pad plugged in while paused: its notice, and the sign names its button"
@@ -116,16 +117,38 @@ within 10 "the pad's notice or the sign with its button not seen" \
 pad unplug
 sign keys "PRESS P OR PAUSE TO PLAY ON"
 within 10 "the sign still names the pad's button once it is gone" shows keys "$left" "$top"
+
+note "a pad named with 3,000 letters: its notice within the world, its picture made once"
+shows keys "$left" "$top" || fail "the sign is not up before the long name"
+window_png "$work/before-long.png"
+band "$work/before-long.png" 120 "$work/before-band.png"
+pad plug "$(printf 'E%.0s' $(seq 3000))"
+long_shown() {
+  shot
+  window_png "$work/long.png"
+  band "$work/long.png" 120 "$work/long-band.png"
+  [ "$(compare -metric AE "$work/long-band.png" "$work/before-band.png" null: 2>&1)" != 0 ]
+}
+within 10 "the long name's notice not seen" long_shown
+cp "$work/long.png" "paused-text-long-name.png"  # to look at
+# The notices' ink (bright, over the splash's dark) runs as far as the world's inset allows,
+# and not on into its last 4 world pixels, as a notice cut at the world's edge would.
+inked() { convert "$work/long.png" -crop "8x120+$1+0" +repage -format '%[fx:maxima.r>0.5]' info:; }
+[ "$(inked 488)" = 1 ] || fail "the long name's notice is not as wide as the world allows"
+[ "$(inked 504)" = 0 ] || fail "the long name's notice runs to the world's edge"
+if grep -q 'Failed to create texture' "$work/game.err"; then
+  fail "a texture too large for the long name: $(grep -c 'Failed to create texture' "$work/game.err") times"
+fi
+pad unplug
 exec 7>&-
 quit_with_escape "the paused game"
 
 note "a watched replay, paused: its state, and F12's notice while it waits"
 start --replay docs/stage.txt
-within 30 "the replay did not start" eval \
-  'xdotool getwindowname "$win" | grep -q "pass [1-9][0-9]* of"'
+within 30 "the replay did not start" title_has "pass [1-9][0-9]* of"
 sleep 2.5
 press space
-within 10 "the watching did not pause" eval 'xdotool getwindowname "$win" | grep -q paused'
+within 10 "the watching did not pause" title_has paused
 pass="$(xdotool getwindowname "$win" | sed -n 's/.*pass \([0-9]*\) of \([0-9]*\).*/\1 OF \2/p')"
 text state notice "PASS $pass  1X  PAUSED"
 within 10 "the watcher's state not seen at the foot" shows state 3 228

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The live window's own text, seen in the window of the real game with real keys:
 #   - settings.ini lines not used: a notice in the top-left corner at the start
-#   - the title's prompt after some seconds without a key, naming the start key
+#   - the title's prompt once the title is in view and some seconds without a key, naming
+#     the start key
 #   - M: a notice; F12: the saved file named in a notice, and the saved picture without
 #     the notice or the prompt, which M and F12 leave; M twice: two notices, one beneath
 #     the other; a game key makes the prompt wait afresh
@@ -78,7 +79,14 @@ note "no key on the title: the prompt"
 text prompt prompt "PRESS RETURN"
 prompt_left=$(((256 - $(width_of prompt)) / 2))
 shows prompt "$prompt_left" 226 && fail "the prompt shows before the title has waited"
-wait_shows 40 "the title's prompt" prompt "$prompt_left" 226
+# Long past the wait, the title on its way up from behind the cliff, as the trace says (a
+# little behind the game): no prompt until it is at its place.
+live="$work/live.trace"
+wait_for 40 0 '.title.titleY < 100'
+shot
+shows prompt "$prompt_left" 226 && fail "the prompt shows before the title is in view"
+# Once the title has risen to its place, some 1,100 passes in.
+wait_shows 60 "the title's prompt" prompt "$prompt_left" 226
 keep_window "$name-title-prompt.png"
 
 note "M and F12 leave the prompt: their notices, and F12's picture without either"

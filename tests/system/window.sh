@@ -119,6 +119,21 @@ resize() {
   xdotool windowmove "$win" 0 0
   xdotool windowsize "$win" "$1" "$2"
   wait_geometry 5 "$1" "$2"
+  to_corner
+}
+
+# to_corner: moves the window to the screen's corner, again until it stays there: the game
+# moves each window it makes to the screen's middle, which may come after a move made as
+# soon as the window is seen.
+to_corner() {
+  within 10 "the window does not stay in the screen's corner" in_corner
+}
+in_corner() {
+  local geometry
+  xdotool windowmove "$win" 0 0
+  sleep 0.2
+  geometry="$(xdotool getwindowgeometry --shell "$win")" || return 1
+  grep -qx 'X=0' <<<"$geometry" && grep -qx 'Y=0' <<<"$geometry"
 }
 
 # window_class: the window's WM_CLASS is the program's name and the game's, by which a
@@ -316,9 +331,9 @@ fullscreen() {
   press F11
   wait_geometry 10 "${back[0]}" "${back[1]}"
   window_class
-  # The new window is centred by the width of the screen in both directions, which hangs a
-  # 720-high one over the bottom of a 1024x768 screen; the screenshot needs all of it.
-  xdotool windowmove "$win" 0 0
+  # The new window is centred on the screen; from the corner, the whole of it is in the
+  # screenshot whatever the screen.
+  to_corner
   poll_scaled 20 "${back[2]}" 0 0 title
   note "resized to 900x480, F11 to full screen and back: 900x480 again"
   resize 900 480
