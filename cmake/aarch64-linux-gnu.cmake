@@ -7,15 +7,17 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(_triple aarch64-linux-gnu)
 set(CMAKE_C_COMPILER ${_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${_triple}-g++)
-if(NOT OSTREVANNE_ARM64_SYSROOT)
+if(DEFINED ENV{OSTREVANNE_ARM64_SYSROOT})
   set(OSTREVANNE_ARM64_SYSROOT "$ENV{OSTREVANNE_ARM64_SYSROOT}")
 endif()
 if(NOT OSTREVANNE_ARM64_SYSROOT OR NOT IS_DIRECTORY "${OSTREVANNE_ARM64_SYSROOT}/usr/lib/${_triple}")
   message(FATAL_ERROR "OSTREVANNE_ARM64_SYSROOT must name the arm64 root "
     "(scripts/arm64-sysroot prints it), not '${OSTREVANNE_ARM64_SYSROOT}'")
 endif()
-# Kept in the cache: try_compile reads this file again without the environment.
-set(OSTREVANNE_ARM64_SYSROOT "${OSTREVANNE_ARM64_SYSROOT}" CACHE PATH "The arm64 root")
+# The environment wins over the cache (a new root replaces an old one); try_compile reads
+# this file again, and gets the root passed on.
+set(OSTREVANNE_ARM64_SYSROOT "${OSTREVANNE_ARM64_SYSROOT}" CACHE PATH "The arm64 root" FORCE)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OSTREVANNE_ARM64_SYSROOT)
 set(CMAKE_SYSROOT "${OSTREVANNE_ARM64_SYSROOT}")
 set(CMAKE_LIBRARY_ARCHITECTURE ${_triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
