@@ -1,13 +1,8 @@
 #include "input/LivePads.h"
 
 #include <SDL.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include "base/Files.h"
 
 namespace {
 
@@ -29,15 +24,10 @@ LivePads::LivePads(std::string mappingsFile) : mappings(std::move(mappingsFile))
   // SDL's start connects to the session bus, which reading pads does not need. Without an
   // address, libdbus would try to launch a bus of its own through X (and lose memory when
   // it cannot); an address it cannot use keeps SDL off the bus. The game's own is put back.
-  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const std::string playersBus = bus ? bus : "";
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  const std::optional<std::string> playersBus = Files::variable("DBUS_SESSION_BUS_ADDRESS");
+  Files::setVariable("DBUS_SESSION_BUS_ADDRESS", "disabled:");
   const int status = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  if (bus) {
-    setenv("DBUS_SESSION_BUS_ADDRESS", playersBus.c_str(), 1);
-  } else {
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  }
+  Files::setVariable("DBUS_SESSION_BUS_ADDRESS", playersBus);
   if (status != 0) {
     startNotes.push_back(std::string("no gamepads: ") + SDL_GetError());
     return;
@@ -54,23 +44,23 @@ LivePads::LivePads(std::string mappingsFile) : mappings(std::move(mappingsFile))
 
 std::string LivePads::addMappings(const std::string& path) {
   // Read here, not by SDL, which would take a folder's or a pipe's size for a file's.
-  struct stat file {};
-  if (::stat(path.c_str(), &file) != 0) {
-    return errno == ENOENT ? "" : std::strerror(errno);
-  }
-  if (S_ISDIR(file.st_mode)) {
-    return "it is a folder";
-  }
-  if (!S_ISREG(file.st_mode)) {
-    return "it is not a regular file";
-  }
-  if (file.st_size > kMaxMappingsSize) {
-    return "it is larger than 4 MiB";
-  }
-  std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) {
-    return "it cannot be read";
+  std::string text;
+  Files::Error error;
+  switch (Files::read(path, kMaxMappingsSize, text, error)) {
+    case Files::Read::kRead:
+      break;
+    case Files::Read::kMissing:
+      return "";
+    case Files::Read::kFolder:
+      return "it is a folder";
+    case Files::Read::kNotRegular:
+      return "it is not a regular file";
+    case Files::Read::kTooLarge:
+      return "it is larger than 4 MiB";
+    case Files::Read::kChanged:
+      return "it cannot be read";
+    case Files::Read::kFailed:
+      return error.text;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
   if (!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0) {

@@ -28,7 +28,7 @@ std::string Options::usage(const std::string& settingsPath, const std::string& s
          "\n"
          "Paths are taken from the folder the game was started in.\n"
          "\n"
-         "Keys (all but Escape, F11 and Alt+Enter can be moved in settings.ini):\n"
+         "Keys (all but Escape, F11, Alt+Enter and F12 can be moved in settings.ini):\n"
          "  Return          leave the title screen\n"
          "  Left, Right     walk and turn\n"
          "  Down            crouch\n"
@@ -50,7 +50,7 @@ std::string Options::usage(const std::string& settingsPath, const std::string& s
          "  state.ini       " +
          shown(statePath, "XDG_STATE_HOME") +
          "\n"
-         "See man ostrevanne for every setting.\n";
+         "Every setting: man ostrevanne (in the Windows zip, SETTINGS.txt).\n";
 }
 
 unsigned Options::fittingScale(unsigned asked, unsigned width, unsigned height) {

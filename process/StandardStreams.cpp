@@ -34,6 +34,8 @@ StandardStreams StandardStreams::open() {
   return streams;
 }
 
+void StandardStreams::alert(const std::string&) const {}
+
 bool StandardStreams::print(const std::string& text) const {
   if (outputClosed) {
     return false;

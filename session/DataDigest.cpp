@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/DataFile.h"
+#include "base/Files.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::string DataDigest::of(const std::string& folder) {
     if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > DataFile::kMostBytes) {
       continue;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = Files::openStream(path, "rb");
     if (!file) {
       continue;
     }

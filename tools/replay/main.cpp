@@ -3,6 +3,7 @@
 
 #include "base/DataFolder.h"
 #include "base/ErrorText.h"
+#include "process/CommandLine.h"
 #include "process/Signals.h"
 #include "session/DataDigest.h"
 #include "tools/replay/Replay.h"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
   Replay replay;
   replay.streams = StandardStreams::open();
   Signals::ignoreWriteFaults();
-  if (!replay.parseArguments(argc, argv)) {
+  CommandLine arguments(argc, argv);
+  if (!replay.parseArguments(arguments.count(), arguments.values())) {
     say(replay.error);
     return ExitStatus::kBadInput;
   }
