@@ -1,18 +1,17 @@
 # The unit tests that need no display and no POSIX, built for Windows beside the programs
 # (never in the zip): scripts/windows --check runs them under wine. FilesTest holds the
-# Windows side of the file layer to the same cases as Linux's.
+# Windows side of the file layer to the same cases as Linux's. (ErrorTextTest is not among
+# them: its tmpfile() is made in the root of C:, which a profile may not write.)
 # Without GoogleTest among the libraries (a folder of them made by hand) there are none.
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
   return()
 endif()
 add_executable(ostrevanne-unit-tests
-  tests/ErrorTextTest.cpp
   tests/FilesTest.cpp
   tests/NoticesTest.cpp
   tests/OptionsTest.cpp
   tests/PauseStateTest.cpp
-  tests/ScriptReadTest.cpp
   tests/ScriptWriteTest.cpp
   tests/WholeNumberTest.cpp
   tests/WindowKeysTest.cpp

@@ -2,7 +2,10 @@
 # The Windows game under wine, played with real keys: the title, Return into the room, a
 # walk, a thrust, F12 (a screenshot in the Pictures known folder), F11 into full screen and
 # back, Escape. Its recording must verify with the Linux replay tool, and its live trace
-# must be the Linux replay's trace of that recording, byte for byte.
+# must be the Linux replay's trace of that recording, byte for byte. The player's own
+# folders are the profile's, whatever its name (USER, as wine names the profile): the game
+# reads its settings.ini (a bad line in it is said), writes its state.ini and saves F12 in
+# its Pictures, and makes no other profile.
 #   tests/windows/game.sh WINDOWS_FOLDER LINUX_REPLAY
 # Run it under an X server with WINEPREFIX naming a prefix made ready (scripts/windows
 # --check does both).
@@ -57,6 +60,13 @@ hold() {
   xdotool keyup "$2"
 }
 
+profile="$WINEPREFIX/drive_c/users/$USER"
+[ -d "$profile" ] || fail "wine made no profile $profile"
+mkdir -p "$profile/AppData/Roaming/Ostrevanne"
+printf '[general]\nno_such_switch = true\n' >"$profile/AppData/Roaming/Ostrevanne/settings.ini"
+# No Pictures folder: the game makes it, as Linux makes ~/Pictures.
+rm -rf "$profile/Pictures"
+
 setxkbmap us
 screen="$(xdotool getdisplaygeometry | tr ' ' x)"
 (cd "$work" && exec wine "$windows/ostrevanne.exe" --record "$recording" --trace "$live") \
@@ -81,9 +91,16 @@ wait "$game_pid" || status=$?
 game_pid=""
 [ "$status" = 0 ] || fail "the game ended with status $status"
 passes="$(grep -c '' "$live")"
-pictures="$(find -L "$WINEPREFIX/drive_c/users" -path '*/Pictures/Ostrevanne/ostrevanne-*.png' |
+pictures="$(find -L "$profile/Pictures" -path '*/Pictures/Ostrevanne/ostrevanne-*.png' | wc -l)"
+[ "$pictures" = 1 ] || fail "$pictures screenshots in $USER's Pictures folder, not one"
+grep -qF 'AppData\Roaming\Ostrevanne\settings.ini:2: unknown setting no_such_switch' \
+  "$work/game.err" || fail "the bad line of $USER's settings.ini was not said"
+grep -q 'Pictures\\Ostrevanne\\ostrevanne-[-0-9]*\.png' "$work/game.err" ||
+  fail "the screenshot's path is not said with Windows' separators"
+[ -f "$profile/AppData/Local/Ostrevanne/state.ini" ] || fail "no state.ini in $USER's profile"
+others="$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public ! -name "$USER" |
   wc -l)"
-[ "$pictures" = 1 ] || fail "$pictures screenshots in the Pictures folder, not one"
+[ "$others" = 0 ] || fail "a profile other than $USER's: $(ls "$WINEPREFIX/drive_c/users")"
 "$linux" --verify "$recording" | grep -q ': ok$' || fail "the recording does not verify on Linux"
 "$linux" "$recording" >"$work/linux.trace"
 cmp "$live" "$work/linux.trace" || fail "the live trace is not the Linux replay's"
