@@ -24,9 +24,7 @@ inline constexpr char kSeparator = '/';
 struct Id {
   std::uint64_t device = 0;
   std::uint64_t index = 0;
-  bool operator==(const Id& other) const {
-    return device == other.device && index == other.index;
-  }
+  bool operator==(const Id& other) const { return device == other.device && index == other.index; }
 };
 
 enum class Kind { kRegular, kFolder, kPipe, kDevice, kSocket, kLink, kOther };

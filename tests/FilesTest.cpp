@@ -62,8 +62,8 @@ TEST(Files, ReadGivesTheBytesOfARegularFileOnlyAndMindsTheCap) {
        Files::Read::kRead, "0123456789"},
       {"a byte past it", [](const std::string& p) { put(p, "0123456789a"); }, 10,
        Files::Cap::kWhole, Files::Read::kTooLarge, ""},
-      {"its start only", [](const std::string& p) { put(p, "0123456789a"); }, 4,
-       Files::Cap::kStart, Files::Read::kRead, "0123"},
+      {"its start only", [](const std::string& p) { put(p, "0123456789a"); }, 4, Files::Cap::kStart,
+       Files::Read::kRead, "0123"},
       {"a folder", [](const std::string& p) { fs::create_directory(fs::u8path(p)); }, 10,
        Files::Cap::kWhole, Files::Read::kFolder, ""},
   };

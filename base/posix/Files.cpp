@@ -164,9 +164,9 @@ Read read(const std::string& path, std::uint64_t most, std::string& text, Error&
   }
   char buffer[1 << 16];
   while (text.size() <= most) {
-    const std::size_t want =
-        cap == Cap::kStart ? std::min<std::uint64_t>(sizeof buffer, most - text.size())
-                           : sizeof buffer;
+    const std::size_t want = cap == Cap::kStart
+                                 ? std::min<std::uint64_t>(sizeof buffer, most - text.size())
+                                 : sizeof buffer;
     if (want == 0) {
       break;
     }

@@ -43,13 +43,13 @@ std::string utf8(const std::wstring& wide) {
 
 std::string message(unsigned long code) {
   wchar_t* text = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                     FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::string words = utf8(text);
   LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' ||
-                            words.back() == ' ' || words.back() == '.')) {
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
+                            words.back() == '.')) {
     words.pop_back();
   }
   return words.empty() ? "error " + std::to_string(code) : words;
@@ -127,8 +127,8 @@ std::optional<Info> infoOf(HANDLE handle, Error& error) {
               : file.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT ? Kind::kLink
                                                                      : Kind::kRegular;
   info.bytes = (std::uint64_t{file.nFileSizeHigh} << 32) | file.nFileSizeLow;
-  const std::uint64_t ticks =
-      (std::uint64_t{file.ftLastWriteTime.dwHighDateTime} << 32) | file.ftLastWriteTime.dwLowDateTime;
+  const std::uint64_t ticks = (std::uint64_t{file.ftLastWriteTime.dwHighDateTime} << 32) |
+                              file.ftLastWriteTime.dwLowDateTime;
   // From 1601 in 100 ns to 1970 in ns.
   info.modified = (static_cast<std::int64_t>(ticks) - 116444736000000000) * 100;
   info.links = file.nNumberOfLinks;
@@ -454,8 +454,8 @@ int open(const std::string& path, bool& created, Error& error) {
                   _S_IREAD | _S_IWRITE);
   created = fd != -1;
   if (fd == -1 && errno == EEXIST) {
-    fd = _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT,
-                _S_IREAD | _S_IWRITE);
+    fd =
+        _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
   }
   if (fd == -1) {
     // The C library's errno has lost Windows' own words; its last error has them.
@@ -489,8 +489,7 @@ bool resize(int fd, std::uint64_t bytes) {
 }
 
 bool seek(int fd, std::uint64_t offset) {
-  return _lseeki64(fd, static_cast<long long>(offset), SEEK_SET) ==
-         static_cast<long long>(offset);
+  return _lseeki64(fd, static_cast<long long>(offset), SEEK_SET) == static_cast<long long>(offset);
 }
 
 bool close(int fd) {
