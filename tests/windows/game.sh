@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows game under wine, played with real keys: the title, Return into the room, a
 # walk, a thrust, F12 (a screenshot in the Pictures known folder), F11 into full screen and
-# back, Escape. Its recording must verify with the Linux replay tool, and its live trace
+# back, a jump, P to pause and again to resume, the volume keys, Alt+Enter there and back,
+# Escape. Its recording must verify with the Linux replay tool, and its live trace
 # must be the Linux replay's trace of that recording, byte for byte. The player's own
 # folders are the profile's, whatever its name (USER, as wine names the profile): the game
 # reads its settings.ini (a bad line in it is said), writes its state.ini and saves F12 in
@@ -84,6 +85,25 @@ xdotool key F11
 window_of "$screen" >/dev/null
 sleep 0.5
 xdotool key F11
+window_of 512x480 >/dev/null
+hold 0.4 s
+# Paused, the trace stands still; resumed, it goes on.
+xdotool key p
+sleep 0.5
+paused="$(grep -c '' "$live")"
+sleep 0.5
+[ "$(grep -c '' "$live")" = "$paused" ] || fail "the game played on while paused"
+xdotool key p
+deadline=$((SECONDS + 20))
+while [ "$(grep -c '' "$live")" = "$paused" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "P did not resume the game"
+  sleep 0.1
+done
+xdotool key minus equal m m
+xdotool key alt+Return
+window_of "$screen" >/dev/null
+sleep 0.5
+xdotool key alt+Return
 window_of 512x480 >/dev/null
 hold 0.3 Escape
 status=0
