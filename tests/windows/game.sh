@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows game under wine, played with real keys: the title, Return into the room, a
 # walk, a thrust, F12 (a screenshot in the Pictures known folder), F11 into full screen and
-# back, a jump, P to pause and again to resume, the volume keys, Alt+Enter there and back,
-# Escape. Its recording must verify with the Linux replay tool, and its live trace
+# back, a jump, P to pause and again to resume, the volume keys, the focus lost (a pause)
+# and given back, Alt+Enter there and back, Escape. Its recording must verify with the Linux replay tool, and its live trace
 # must be the Linux replay's trace of that recording, byte for byte. The player's own
 # folders are the profile's, whatever its name (USER, as wine names the profile): the game
 # reads its settings.ini (a bad line in it is said), writes its state.ini and saves F12 in
@@ -100,6 +100,23 @@ while [ "$(grep -c '' "$live")" = "$paused" ]; do
   sleep 0.1
 done
 xdotool key minus equal m m
+# The focus given to the root window pauses the game; back, it waits for P.
+xdotool windowfocus "$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -n 1)"
+sleep 1
+away="$(grep -c '' "$live")"
+sleep 0.5
+[ "$(grep -c '' "$live")" = "$away" ] || fail "the game played on without the focus"
+# Without a window manager wine takes the focus back on a click.
+back="$(window_of 512x480)"
+xdotool mousemove --window "$back" 256 240 click 1
+sleep 0.5
+[ "$(grep -c '' "$live")" = "$away" ] || fail "the focus back resumed the game by itself"
+xdotool key p
+deadline=$((SECONDS + 20))
+while [ "$(grep -c '' "$live")" = "$away" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "P did not resume the game after the focus came back"
+  sleep 0.1
+done
 xdotool key alt+Return
 window_of "$screen" >/dev/null
 sleep 0.5
