@@ -21,3 +21,5 @@ target_link_libraries(ostrevanne-unit-tests PRIVATE ostrevanne_replay ostrevanne
 target_include_directories(ostrevanne-unit-tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(ostrevanne-unit-tests PRIVATE
   OSTREVANNE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# What the check does to the game's window that wine without a window manager cannot.
+add_executable(ostrevanne-minimise tests/windows/Minimise.cpp)

@@ -7,12 +7,16 @@
 # folders are the profile's, whatever its name (USER, as wine names the profile): the game
 # reads its settings.ini (a bad line in it is said), writes its state.ini and saves F12 in
 # its Pictures, and makes no other profile.
-#   tests/windows/game.sh WINDOWS_FOLDER LINUX_REPLAY
+# Minimised and restored (by MINIMISE, ostrevanne-minimise.exe: wine without a window
+# manager has no other way), the room is still there: F12 then saves the frame of the pass
+# the pause began on, as the Linux replay tool draws it.
+#   tests/windows/game.sh WINDOWS_FOLDER LINUX_REPLAY MINIMISE
 # Run it under an X server with WINEPREFIX naming a prefix made ready (scripts/windows
 # --check does both).
 set -euo pipefail
 windows="$1"
 linux="$2"
+minimise="$3"
 work="$(mktemp -d)"
 game_pid=""
 trap '[ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -117,6 +121,20 @@ while [ "$(grep -c '' "$live")" = "$away" ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "P did not resume the game after the focus came back"
   sleep 0.1
 done
+wine "$minimise" || fail "the game's window could not be minimised and restored"
+sleep 1
+back="$(window_of 512x480)"
+xdotool mousemove --window "$back" 256 240 click 1
+sleep 0.5
+minimised="$(grep -c '' "$live")"
+xdotool key F12
+sleep 1
+xdotool key p
+deadline=$((SECONDS + 20))
+while [ "$(grep -c '' "$live")" = "$minimised" ]; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "P did not resume the game after the minimise"
+  sleep 0.1
+done
 xdotool key alt+Return
 window_of "$screen" >/dev/null
 sleep 0.5
@@ -129,7 +147,10 @@ game_pid=""
 [ "$status" = 0 ] || fail "the game ended with status $status"
 passes="$(grep -c '' "$live")"
 pictures="$(find -L "$profile/Pictures" -path '*/Pictures/Ostrevanne/ostrevanne-*.png' | wc -l)"
-[ "$pictures" = 1 ] || fail "$pictures screenshots in $USER's Pictures folder, not one"
+[ "$pictures" = 2 ] || fail "$pictures screenshots in $USER's Pictures folder, not two"
+"$linux" --shot "$minimised=$work/minimised.png" "$recording" >/dev/null
+cmp -s "$(find -L "$profile/Pictures" -name 'ostrevanne-*.png' | sort | tail -n 1)" \
+  "$work/minimised.png" || fail "the picture after a minimise is not the room of pass $minimised"
 grep -qF 'AppData\Roaming\Ostrevanne\settings.ini:2: unknown setting no_such_switch' \
   "$work/game.err" || fail "the bad line of $USER's settings.ini was not said"
 grep -q 'Pictures\\Ostrevanne\\ostrevanne-[-0-9]*\.png' "$work/game.err" ||

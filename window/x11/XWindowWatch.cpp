@@ -45,6 +45,10 @@ XWindowWatch::~XWindowWatch() {
   }
 }
 
+bool XWindowWatch::minimised() const {
+  return false;
+}
+
 void XWindowWatch::follow(unsigned long onto) {
   if (!connectionTried) {
     connectionTried = true;
