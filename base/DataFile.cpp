@@ -1,31 +1,26 @@
 #include "base/DataFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <iostream>
 
 #include "base/DataFolder.h"
+#include "base/Files.h"
 
 namespace {
 
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) {
-    return "a folder";
+std::string kindOf(Files::Kind kind) {
+  switch (kind) {
+    case Files::Kind::kFolder:
+      return "a folder";
+    case Files::Kind::kPipe:
+      return "a named pipe";
+    case Files::Kind::kDevice:
+      return "a device";
+    case Files::Kind::kSocket:
+      return "a socket";
+    default:
+      return "a special file";
   }
-  if (S_ISFIFO(mode)) {
-    return "a named pipe";
-  }
-  if (S_ISCHR(mode) || S_ISBLK(mode)) {
-    return "a device";
-  }
-  if (S_ISSOCK(mode)) {
-    return "a socket";
-  }
-  return "a special file";
 }
 
 std::uint32_t bigEndian(const unsigned char* bytes) {
@@ -37,28 +32,18 @@ std::uint32_t bigEndian(const unsigned char* bytes) {
 // must come first and is 13 bytes long, with the width and the height.
 std::string headerProblem(const std::string& path) {
   // Not blocking even if the file was swapped for a pipe since it was looked at.
-  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file < 0) {
-    return std::string("cannot be read: ") + std::strerror(errno);
+  std::string start;
+  Files::Error error;
+  const Files::Read read = Files::read(path, 24, start, error, Files::Cap::kStart);
+  if (read == Files::Read::kFailed || read == Files::Read::kMissing) {
+    return "cannot be read: " + error.text;
   }
-  unsigned char header[24];
-  std::size_t got = 0;
-  while (got < sizeof header) {
-    const ssize_t n = read(file, header + got, sizeof header - got);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      const int error = errno;
-      close(file);
-      return std::string("cannot be read: ") + std::strerror(error);
-    }
-    if (n == 0) {
-      break;
-    }
-    got += static_cast<std::size_t>(n);
+  if (read != Files::Read::kRead) {
+    return "not a PNG picture";
   }
-  close(file);
+  unsigned char header[24] = {};
+  const std::size_t got = start.size();
+  std::memcpy(header, start.data(), got);
 
   static const unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
                                            0,    0,   0,   13,  'I',  'H',  'D',  'R'};
@@ -80,8 +65,7 @@ DataFile::DataFile(const std::string& name, Kind kind)
     : path(DataFolder::file(name)), why(problem(path, kind)) {
   if (!why.empty()) {
     // One write, so that the line stays whole beside SFML's threads.
-    std::cerr << std::string(program_invocation_short_name) + ": not using " + this->path + ": " +
-                     why + "\n";
+    std::cerr << Files::programName() + ": not using " + this->path + ": " + why + "\n";
   }
 }
 
@@ -98,16 +82,17 @@ bool DataFile::openIn(sf::Music& music) const {
 }
 
 std::string DataFile::problem(const std::string& path, Kind kind) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
+  Files::Error error;
+  const std::optional<Files::Info> info = Files::look(path, error);
+  if (!info) {
     // Not there, or not to be looked at: SFML cannot open it either, and says so itself, as
     // it always has for a missing file.
     return {};
   }
-  if (!S_ISREG(info.st_mode)) {
-    return kindOf(info.st_mode) + ", not a regular file";
+  if (info->kind != Files::Kind::kRegular) {
+    return kindOf(info->kind) + ", not a regular file";
   }
-  const auto bytes = static_cast<std::uintmax_t>(info.st_size);
+  const auto bytes = static_cast<std::uintmax_t>(info->bytes);
   if (bytes > kMostBytes) {
     return std::to_string(bytes) + " bytes, more than " + std::to_string(kMostBytes >> 20) + " MiB";
   }

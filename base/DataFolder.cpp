@@ -1,14 +1,6 @@
 #include "base/DataFolder.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
+#include "base/Files.h"
 
 // From the install layout (cmake/Install.cmake); this default is the plain
 // `cmake --install --prefix P` one, for a build configured without it.
@@ -20,38 +12,8 @@ namespace DataFolder {
 
 namespace {
 
-std::string readExecutable() {
-  std::vector<char> buffer(4096);
-  for (;;) {
-    const ssize_t got = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (got < 0) {
-      return {};
-    }
-    // A full buffer may hold a cut path: try again with more room.
-    if (static_cast<std::size_t>(got) < buffer.size()) {
-      return std::string(buffer.data(), static_cast<std::size_t>(got));
-    }
-    if (buffer.size() > (1u << 20)) {
-      return {};
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 bool holdsSomething(const std::string& folder) {
-  DIR* const entries = opendir(folder.c_str());
-  if (!entries) {
-    return false;
-  }
-  bool found = false;
-  while (const dirent* entry = readdir(entries)) {
-    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-      found = true;
-      break;
-    }
-  }
-  closedir(entries);
-  return found;
+  return !Files::names(folder, 1).empty();
 }
 
 std::string noFolder(const std::string& what) {
@@ -68,15 +30,17 @@ std::string& chosen() {
 }  // namespace
 
 std::string problem(const std::string& folder) {
-  struct stat info;
-  if (stat(folder.c_str(), &info) != 0) {
-    return errno == ENOENT ? "no such folder" : std::strerror(errno);
+  Files::Error error;
+  const std::optional<Files::Info> info = Files::look(folder, error);
+  if (!info) {
+    return error.missing ? "no such folder" : error.text;
   }
-  if (!S_ISDIR(info.st_mode)) {
+  if (info->kind != Files::Kind::kFolder) {
     return "not a folder";
   }
   const std::string img = folder + "/img";
-  if (stat(img.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+  const std::optional<Files::Info> imgInfo = Files::look(img, error);
+  if (!imgInfo || imgInfo->kind != Files::Kind::kFolder) {
     return "no img/ folder in it";
   }
   if (!holdsSomething(img)) {
@@ -107,7 +71,7 @@ Search search(const char* variable, const std::string& tree, const std::string& 
     }
     return found;
   }
-  const std::size_t slash = executable.rfind('/');
+  const std::size_t slash = executable.find_last_of(Files::kSeparator == '/' ? "/" : "/\\");
   if (slash == std::string::npos || fromExecutable.empty()) {
     found.error = noFolder("cannot tell where this program is");
     return found;
@@ -115,8 +79,7 @@ Search search(const char* variable, const std::string& tree, const std::string& 
   std::string folder =
       fromExecutable[0] == '/' ? fromExecutable : executable.substr(0, slash + 1) + fromExecutable;
   // Without the "bin/../" where the folder is there, for the lines that name it or its files.
-  char resolved[PATH_MAX];
-  if (realpath(folder.c_str(), resolved)) {
+  if (std::string resolved = Files::absolute(folder); !resolved.empty()) {
     folder = resolved;
   }
   if (const std::string why = problem(folder); !why.empty()) {
@@ -128,7 +91,8 @@ Search search(const char* variable, const std::string& tree, const std::string& 
 }
 
 Search find(const std::string& tree) {
-  return search(std::getenv("OSTREVANNE_DATA"), tree, readExecutable(),
+  const std::optional<std::string> variable = Files::variable("OSTREVANNE_DATA");
+  return search(variable ? variable->c_str() : nullptr, tree, Files::executable(),
                 OSTREVANNE_DATA_FROM_EXECUTABLE);
 }
 

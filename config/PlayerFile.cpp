@@ -1,75 +1,38 @@
 #include "config/PlayerFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
-namespace {
-
-// Appends what `fd` holds to `text`, up to a byte past `maxBytes`; false, with `error`, on
-// a failed read or past the cap (the file grew after its size was read).
-bool readUpTo(int fd, std::size_t maxBytes, std::string& text, std::string& error) {
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    if (got == 0) {
-      return true;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-    if (text.size() > maxBytes) {
-      return false;
-    }
-  }
-}
-
-}  // namespace
+#include "base/Files.h"
 
 bool PlayerFile::read(const std::string& path, std::size_t maxBytes) {
   text.clear();
   missing = false;
   error.clear();
-  const std::string tooLarge = "it is larger than " + std::to_string(maxBytes / 1024) + " KiB";
-  // Non-blocking, so that a named pipe in the file's place cannot hold the game up.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) {
+  // A byte past the cap tells a file that grew past it while it was read.
+  Files::Error failure;
+  switch (Files::read(path, std::uint64_t{maxBytes} + 1, text, failure, Files::Cap::kStart)) {
+    case Files::Read::kRead:
+      if (text.size() <= maxBytes) {
+        return true;
+      }
+      [[fallthrough]];
+    case Files::Read::kTooLarge:
+      error = "it is larger than " + std::to_string(maxBytes / 1024) + " KiB";
+      break;
+    case Files::Read::kMissing:
       missing = true;
       return true;
-    }
-    error = std::strerror(errno);
-    return false;
+    case Files::Read::kFolder:
+      error = "it is a folder";
+      break;
+    case Files::Read::kNotRegular:
+      error = "it is not a regular file";
+      break;
+    case Files::Read::kChanged:
+    case Files::Read::kFailed:
+      error = failure.text;
+      break;
   }
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    error = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    error = "it is a folder";
-  } else if (!S_ISREG(info.st_mode)) {
-    error = "it is not a regular file";
-  } else {
-    // Too large as it stands, or grown past the cap while it was read.
-    const bool fits = static_cast<unsigned long long>(info.st_size) <= maxBytes &&
-                      (readUpTo(fd, maxBytes, text, error) || !error.empty());
-    if (!fits) {
-      error = tooLarge;
-    }
-  }
-  ::close(fd);
-  if (!error.empty()) {
-    text.clear();
-    return false;
-  }
-  return true;
+  text.clear();
+  return false;
 }
 
 bool PlayerFile::makeFolders(const std::string& folder) {

@@ -1,15 +1,9 @@
 #include "config/StateFile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 
+#include "base/Files.h"
 #include "base/Switch.h"
 #include "base/WholeNumber.h"
 #include "config/IniFile.h"
@@ -22,9 +16,8 @@ namespace {
 // takes more than a moment from making its temporary to renaming it).
 constexpr std::time_t kStaleSeconds = 30;
 
-bool staleTemporary(const std::string& folder, const std::string& stem, const char* entry,
+bool staleTemporary(const std::string& folder, const std::string& stem, const std::string& name,
                     std::time_t now) {
-  const std::string name = entry;
   if (name.size() != stem.size() + 7 || name.compare(0, stem.size(), stem) != 0 ||
       name[stem.size()] != '.') {
     return false;
@@ -35,9 +28,11 @@ bool staleTemporary(const std::string& folder, const std::string& stem, const ch
       return false;
     }
   }
-  struct stat info {};
-  return lstat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         now - info.st_mtime > kStaleSeconds;
+  Files::Error error;
+  const std::optional<Files::Info> info =
+      Files::look(folder + Files::kSeparator + name, error, true);
+  return info && info->kind == Files::Kind::kRegular &&
+         now - info->modified / 1000000000 > kStaleSeconds;
 }
 
 }  // namespace
@@ -133,58 +128,34 @@ std::string StateFile::text() const {
 }
 
 bool StateFile::save(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (path.empty() || slash == std::string::npos) {
+  const std::string folder = Files::folderOf(path);
+  if (path.empty() || folder.empty()) {
     return true;  // no state folder: nothing is remembered
   }
-  const std::string folder = path.substr(0, slash);
-  if (!PlayerFile::makeFolders(folder)) {
-    error = "cannot make " + folder + ": " + std::strerror(errno);
+  // Private, as the XDG folders are.
+  Files::Error failure;
+  if (!Files::makeFolders(folder, 0700, failure)) {
+    error = "cannot make " + folder + ": " + failure.text;
     return false;
   }
   removeStaleTemporaries(path);
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot write in " + folder + ": " + std::strerror(errno);
-    return false;
-  }
-  const std::string body = text();
-  bool written = true;
-  for (std::size_t done = 0; written && done < body.size();) {
-    const ssize_t put = ::write(fd, body.data() + done, body.size() - done);
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    written = put > 0;
-    done += written ? static_cast<std::size_t>(put) : 0;
-  }
-  // The new file is whole on disk before it takes the old one's name.
-  written = written && fsync(fd) == 0;
-  written = (::close(fd) == 0) && written;
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    ::unlink(temporary.c_str());
+  if (Files::replace(path, text(), failure) != Files::Replace::kDone) {
+    error = "cannot write " + path + ": " + failure.text;
     return false;
   }
   return true;
 }
 
 void StateFile::removeStaleTemporaries(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string folder = path.substr(0, slash);
-  const std::string stem = path.substr(slash + 1);
-  DIR* const dir = opendir(folder.c_str());
-  if (!dir) {
-    return;
-  }
+  const std::string folder = Files::folderOf(path);
+  const std::string stem = path.substr(folder.size() + 1);
   const std::time_t now = std::time(nullptr);
-  while (const dirent* entry = readdir(dir)) {
-    if (staleTemporary(folder, stem, entry->d_name, now)) {
-      ::unlink((folder + "/" + entry->d_name).c_str());
+  // The state folder holds a few files; a bound all the same.
+  for (const std::string& name : Files::names(folder, 100000)) {
+    if (staleTemporary(folder, stem, name, now)) {
+      Files::remove(folder + Files::kSeparator + name);
     }
   }
-  closedir(dir);
 }
 
 sf::Vector2u StateFile::shrunkToFit(sf::Vector2u size, sf::Vector2u screen) {

@@ -1,14 +1,11 @@
 #include "desktop/Screenshot.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <SFML/System/Err.hpp>
-#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <sstream>
+
+#include "base/Files.h"
 
 namespace {
 
@@ -26,8 +23,11 @@ bool Screenshot::countPress(const sf::Event& event) {
 }
 
 std::string Screenshot::name(std::time_t when, unsigned n) {
+  // localtime's own copy, taken at once: the game's one thread names screenshots.
   std::tm local{};
-  localtime_r(&when, &local);
+  if (const std::tm* now = std::localtime(&when)) {
+    local = *now;
+  }
   char text[64];
   std::strftime(text, sizeof text, "ostrevanne-%Y-%m-%d-%H%M%S", &local);
   std::string result = text;
@@ -39,10 +39,9 @@ std::string Screenshot::name(std::time_t when, unsigned n) {
 
 std::string Screenshot::save(const sf::Image& picture, const std::string& dir, std::time_t when) {
   const std::string failed = "ostrevanne: cannot save a screenshot in " + dir + ": ";
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) {
-    return failed + error.message();
+  Files::Error error;
+  if (!Files::makeFolders(dir, 0777, error)) {
+    return failed + error.text;
   }
   // The name is claimed first, with O_EXCL: an existing file is never written over, even
   // one made by another program in the same instant.
@@ -51,14 +50,12 @@ std::string Screenshot::save(const sf::Image& picture, const std::string& dir, s
     if (n > kMostASecond) {
       return failed + "every name of this second is taken";
     }
-    path = dir + "/" + name(when, n);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
+    path = dir + Files::kSeparator + name(when, n);
+    if (Files::makeNew(path, 0644, error)) {
       break;
     }
-    if (errno != EEXIST) {
-      return failed + std::strerror(errno);
+    if (!error.exists) {
+      return failed + error.text;
     }
   }
   // SFML's PNG writer reports success whatever its writes did (a full disk leaves a short
@@ -73,7 +70,7 @@ std::string Screenshot::save(const sf::Image& picture, const std::string& dir, s
                                 std::size_t{4} * picture.getSize().x * picture.getSize().y) == 0;
   sf::err().rdbuf(complaints);
   if (!same) {
-    std::remove(path.c_str());
+    Files::remove(path);
     return "ostrevanne: cannot write the screenshot " + path;
   }
   return kSaved + path;
@@ -86,8 +83,7 @@ std::vector<std::string> Screenshot::take(const sf::Image& picture) {
   for (unsigned n = 0; n < presses; ++n) {
     std::string note;
     const std::string dir = folder(note);
-    std::string line = dir.empty() ? "ostrevanne: cannot save a screenshot: neither HOME nor "
-                                     "XDG_PICTURES_DIR names an absolute folder"
+    std::string line = dir.empty() ? "ostrevanne: cannot save a screenshot: " + noFolder()
                                    : save(picture, dir, std::time(nullptr));
     if (!note.empty()) {
       line += "; " + note;

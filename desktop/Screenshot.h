@@ -23,6 +23,8 @@ class Screenshot {
   static std::string folder(std::string& note);
   // The pictures folder a user-dirs.dirs text names, with $HOME replaced (none when `home`
   // is empty); empty for none.
+  // The words for a folder() that names none: what the system lacks.
+  static std::string noFolder();
   static std::string picturesIn(const std::string& userDirs, const std::string& home);
   // ostrevanne-YYYY-MM-DD-HHMMSS.png, the local time of `when`, and -N before .png for the
   // Nth file of the same second.

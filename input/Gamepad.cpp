@@ -1,10 +1,22 @@
 #include "input/Gamepad.h"
 
-#include <strings.h>
+#include <cctype>
 
 #include "base/WholeNumber.h"
 
 namespace {
+
+// WORD and NAME the same but for the case of ASCII letters.
+bool sameName(const std::string& word, const char* name) {
+  std::size_t i = 0;
+  for (; i < word.size() && name[i]; ++i) {
+    if (std::tolower(static_cast<unsigned char>(word[i])) !=
+        std::tolower(static_cast<unsigned char>(name[i]))) {
+      return false;
+    }
+  }
+  return i == word.size() && !name[i];
+}
 
 // The named buttons, in SDL_GameControllerButton's order; the face buttons by where they
 // sit, since their letters differ from maker to maker.
@@ -28,7 +40,7 @@ int Gamepad::buttonNamed(const std::string& word) {
     return -1;
   }
   for (int i = 0; i < kNamedCount; ++i) {
-    if (strcasecmp(word.c_str(), kNames[i]) == 0) {
+    if (sameName(word, kNames[i])) {
       return kNamed + i;
     }
   }

@@ -1,13 +1,12 @@
 #include "input/LivePads.h"
 
 #include <SDL.h>
-#include <strings.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "base/Files.h"
 
 namespace {
 
@@ -32,21 +31,13 @@ LivePads::LivePads(std::string mappingsFile) : mappings(std::move(mappingsFile))
   // SDL's start would read SDL_GAMECONTROLLERCONFIG_FILE too, a named pipe for ever, and
   // all its lines at a cost that grows as their square: it is read here, as the player's
   // file is.
-  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  const std::string playersBus = bus ? bus : "";
-  const char* configFile = std::getenv("SDL_GAMECONTROLLERCONFIG_FILE");
-  const std::string sdlsFile = configFile ? configFile : "";
-  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-  unsetenv("SDL_GAMECONTROLLERCONFIG_FILE");
+  const std::optional<std::string> playersBus = Files::variable("DBUS_SESSION_BUS_ADDRESS");
+  const std::optional<std::string> sdlsFile = Files::variable("SDL_GAMECONTROLLERCONFIG_FILE");
+  Files::setVariable("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  Files::setVariable("SDL_GAMECONTROLLERCONFIG_FILE", std::nullopt);
   const int status = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-  if (bus) {
-    setenv("DBUS_SESSION_BUS_ADDRESS", playersBus.c_str(), 1);
-  } else {
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  }
-  if (configFile) {
-    setenv("SDL_GAMECONTROLLERCONFIG_FILE", sdlsFile.c_str(), 1);
-  }
+  Files::setVariable("DBUS_SESSION_BUS_ADDRESS", playersBus);
+  Files::setVariable("SDL_GAMECONTROLLERCONFIG_FILE", sdlsFile);
   if (status != 0) {
     startNotes.push_back(std::string("no gamepads: ") + SDL_GetError());
     return;
@@ -86,7 +77,7 @@ bool forThisSystem(const std::string& line) {
   const std::size_t from = at + field.size();
   const std::size_t comma = line.find(',', from);
   return comma != std::string::npos &&
-         strcasecmp(line.substr(from, comma - from).c_str(), SDL_GetPlatform()) == 0;
+         SDL_strcasecmp(line.substr(from, comma - from).c_str(), SDL_GetPlatform()) == 0;
 }
 
 }  // namespace
@@ -94,27 +85,27 @@ bool forThisSystem(const std::string& line) {
 std::string LivePads::readMappings(const std::string& path) {
   // The one guard on the pads' files: a regular file, and not too large. Read here, not by
   // SDL, which would take a folder's or a pipe's size for a file's.
-  struct stat file {};
-  if (::stat(path.c_str(), &file) != 0) {
-    return errno == ENOENT ? "" : std::strerror(errno);
+  std::string text;
+  Files::Error error;
+  switch (Files::read(path, kMaxMappingsSize, text, error)) {
+    case Files::Read::kRead:
+      break;
+    case Files::Read::kMissing:
+      return "";
+    case Files::Read::kFolder:
+      return "it is a folder";
+    case Files::Read::kNotRegular:
+      return "it is not a regular file";
+    case Files::Read::kTooLarge:
+      return "it is larger than 4 MiB";
+    case Files::Read::kChanged:
+      return "it cannot be read";
+    case Files::Read::kFailed:
+      return error.text;
   }
-  if (S_ISDIR(file.st_mode)) {
-    return "it is a folder";
-  }
-  if (!S_ISREG(file.st_mode)) {
-    return "it is not a regular file";
-  }
-  if (file.st_size > kMaxMappingsSize) {
-    return "it is larger than 4 MiB";
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return "it cannot be read";
-  }
+  std::istringstream in(text);
   std::string line;
-  // Bounded by the cap, should the file grow while it is read.
-  for (long read = 0; read <= kMaxMappingsSize && std::getline(in, line);
-       read += static_cast<long>(line.size()) + 1) {
+  while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
@@ -122,9 +113,6 @@ std::string LivePads::readMappings(const std::string& path) {
       continue;
     }
     mappingLines.emplace_back(mappingKey(line.substr(0, line.find(','))), line);
-  }
-  if (in.bad()) {
-    return "it cannot be read";
   }
   return "";
 }

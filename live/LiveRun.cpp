@@ -14,8 +14,14 @@
 
 namespace {
 
+std::string& lastSaid() {
+  static std::string line;
+  return line;
+}
+
 void say(const std::string& what) {
-  std::cerr << ErrorText::line("ostrevanne", what);
+  lastSaid() = ErrorText::line("ostrevanne", what);
+  std::cerr << lastSaid();
 }
 
 int badInput(const std::string& what) {
@@ -25,14 +31,21 @@ int badInput(const std::string& what) {
 
 std::string utcNow() {
   const std::time_t now = std::time(nullptr);
+  // gmtime's own copy, taken at once.
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  if (const std::tm* then = std::gmtime(&now)) {
+    utc = *then;
+  }
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
   return text;
 }
 
 }  // namespace
+
+std::string LiveRun::lastLine() {
+  return lastSaid();
+}
 
 int LiveRun::run() {
   // Everything the player typed is checked before a window, a display or a sound device
@@ -91,7 +104,7 @@ int LiveRun::openFiles() {
   // player's.
   const DataFolder::Search data = DataFolder::find(treeData);
   if (!data.error.empty()) {
-    std::cerr << "ostrevanne: " << data.error << "\n";
+    say(data.error);
     return data.badVariable ? ExitStatus::kBadInput : ExitStatus::kCannotRun;
   }
   DataFolder::use(data.folder);

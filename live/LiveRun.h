@@ -26,6 +26,8 @@ class LiveRun {
 
   // The exit status (base/ExitStatus.h, or the signal's that ended the run).
   int run();
+  // The last line the run said on standard error, with its newline; empty for none.
+  static std::string lastLine();
 
  private:
   // The outputs and the script, before any window: a bad one leaves nothing behind. Zero

@@ -59,7 +59,7 @@ std::string Options::usage(const std::string& settingsPath, const std::string& s
          shown(logPath, "XDG_STATE_HOME") +
          "\n"
          "                  (what the game said; the run before's is ostrevanne.log.1)\n"
-         "See man ostrevanne for every setting.\n";
+         "Every setting: man ostrevanne (in the Windows zip, SETTINGS.txt).\n";
 }
 
 unsigned Options::fittingScale(unsigned asked, unsigned width, unsigned height) {

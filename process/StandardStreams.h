@@ -16,7 +16,12 @@ struct StandardStreams {
   // Writes TEXT to standard output and flushes it; false when the text did not get there
   // (the output was closed at start-up, or a write failed).
   bool print(const std::string& text) const;
+  // Shows the LINE a run ended on where a player without a terminal sees it: on Windows,
+  // a message box when the program has no console; elsewhere nothing more, as the line is
+  // on standard error already.
+  void alert(const std::string& line) const;
 
   bool inputClosed = false;
   bool outputClosed = false;
+  bool errorUnseen = false;  // standard error goes nowhere a player sees (Windows)
 };

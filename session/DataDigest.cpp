@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "base/DataFile.h"
+#include "base/Files.h"
 
 namespace {
 
@@ -28,8 +27,7 @@ class Fnv1a {
 }  // namespace
 
 std::string DataDigest::of(const std::string& folder) {
-  namespace fs = std::filesystem;
-  const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+  const std::string base = folder.empty() ? std::string(".") : folder;
   // The files the trace depends on, in order: the pictures the levels and the shell load
   // and the music. Others in the folder (the pause sign) change no pass.
   static const char* const kTraced[] = {
@@ -39,8 +37,8 @@ std::string DataDigest::of(const std::string& folder) {
   };
   std::vector<std::string> names;
   for (const char* name : kTraced) {
-    std::error_code error;
-    if (fs::exists(base / name, error)) {
+    Files::Error error;
+    if (Files::look(base + "/" + name, error)) {
       names.push_back(name);
     }
   }
@@ -49,13 +47,14 @@ std::string DataDigest::of(const std::string& folder) {
   std::vector<char> buffer(1 << 16);
   for (const std::string& name : names) {
     digest.add(name);
-    const std::string path = (base / name).string();
-    std::error_code error;
+    const std::string path = base + "/" + name;
+    Files::Error error;
+    const std::optional<Files::Info> info = Files::look(path, error);
     // The same bound as the game's own reading: what SFML is never given is not read here.
-    if (!fs::is_regular_file(path, error) || fs::file_size(path, error) > DataFile::kMostBytes) {
+    if (!info || info->kind != Files::Kind::kRegular || info->bytes > DataFile::kMostBytes) {
       continue;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = Files::openStream(path, "rb");
     if (!file) {
       continue;
     }

@@ -1,10 +1,8 @@
 #include "session/OutputFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "base/Files.h"
 
 OutputFile::~OutputFile() {
   close();
@@ -16,7 +14,7 @@ bool OutputFile::open(const std::string& name) {
   if (path == kStandardOutput) {
     // The shell made it and set where it writes from (>> appends): never emptied nor cut
     // back here, as a device is not.
-    fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    fd = Files::Output::standardOutput();
     if (fd == -1) {
       return false;
     }
@@ -34,26 +32,23 @@ bool OutputFile::open(const std::string& name) {
     return true;
   }
   // Made here, or there already: only a file made here may be removed again.
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  created = fd != -1;
-  if (fd == -1 && errno == EEXIST) {
-    // Not O_TRUNC: it may yet turn out to be the script being played.
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  }
+  // Not emptied: it may yet turn out to be the script being played.
+  Files::Error failure;
+  fd = Files::Output::open(path, created, failure);
   if (fd == -1) {
     return false;
   }
-  struct stat info {};
   const std::optional<FileId> file = FileId::of(fd);
-  if (!file || fstat(fd, &info) != 0) {
+  const std::optional<Files::Info> info = Files::lookAt(fd, failure);
+  if (!file || !info) {
     const int cause = errno;
     discard();
     errno = cause;
     return false;
   }
   id = *file;
-  regular = S_ISREG(info.st_mode);
-  pipe = S_ISFIFO(info.st_mode);
+  regular = info->kind == Files::Kind::kRegular;
+  pipe = info->kind == Files::Kind::kPipe;
   return true;
 }
 
@@ -61,28 +56,30 @@ bool OutputFile::probe() {
   if (!regular) {
     // A write of nothing reaches the device (/dev/full refuses it) and shows nothing to a
     // pipe's reader.
-    return ::write(fd, "", 0) == 0;
+    return Files::Output::write(fd, "", 0) == 0;
   }
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
+  Files::Error failure;
+  const std::optional<Files::Info> info = Files::lookAt(fd, failure);
+  if (!info) {
     return false;
   }
-  if (info.st_size > 0) {
+  if (info->bytes > 0) {
     return true;
   }
   // One byte, taken back at once: a disk without room for it fails here.
-  if (pwrite(fd, "\n", 1, 0) != 1) {
+  errno = 0;
+  if (!Files::Output::writeAt(fd, "\n", 1, 0)) {
     const int cause = errno == 0 ? ENOSPC : errno;
-    ftruncate(fd, 0);
+    Files::Output::resize(fd, 0);
     errno = cause;
     return false;
   }
-  return ftruncate(fd, 0) == 0;
+  return Files::Output::resize(fd, 0);
 }
 
 bool OutputFile::empty() {
   written = 0;
-  return !regular || (ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0);
+  return !regular || (Files::Output::resize(fd, 0) && Files::Output::seek(fd, 0));
 }
 
 bool OutputFile::write(const std::string& text, std::uint64_t pass) {
@@ -91,7 +88,7 @@ bool OutputFile::write(const std::string& text, std::uint64_t pass) {
   }
   std::size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    const long long n = Files::Output::write(fd, text.data() + done, text.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n == -1 && errno == EINTR) {
@@ -100,8 +97,8 @@ bool OutputFile::write(const std::string& text, std::uint64_t pass) {
       const int cause = n == 0 ? ENOSPC : errno;
       if (regular && done > 0) {
         // Back to the last whole line, so that what is on disk still reads back.
-        if (ftruncate(fd, static_cast<off_t>(written)) == 0) {
-          lseek(fd, static_cast<off_t>(written), SEEK_SET);
+        if (Files::Output::resize(fd, written)) {
+          Files::Output::seek(fd, written);
         }
       }
       errno = cause;
@@ -184,20 +181,21 @@ bool OutputFile::close() {
   if (fd == -1) {
     return true;
   }
-  const int closed = ::close(fd);
+  const bool closed = Files::Output::close(fd);
   fd = -1;
-  return closed == 0 || errno == EINTR;
+  return closed;
 }
 
 void OutputFile::discard() {
   if (fd == -1) {
     return;
   }
-  struct stat now {};
-  const bool same = created && regular && lstat(path.c_str(), &now) == 0 && S_ISREG(now.st_mode) &&
-                    FileId::atLink(path) == id;
+  Files::Error failure;
+  const std::optional<Files::Info> now = Files::look(path, failure, true);
+  const bool same =
+      created && regular && now && now->kind == Files::Kind::kRegular && FileId::atLink(path) == id;
   close();
   if (same) {
-    unlink(path.c_str());
+    Files::remove(path);
   }
 }

@@ -1,15 +1,12 @@
 #include "session/RecordingCheck.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "base/ExitStatus.h"
+#include "base/Files.h"
 #include "session/FileId.h"
 #include "session/Script.h"
 #include "session/TraceDiff.h"
@@ -174,15 +171,9 @@ std::string RecordingCheck::rewrite(const std::string& text, const Script& scrip
 
 namespace {
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-#ifdef _WIN32
-  // Windows' stat() has no inode, a device that fstat() and stat() give apart, and the
-  // modification time to the second only.
-  return a.st_size == b.st_size && a.st_mtime == b.st_mtime;
-#else
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-#endif
+// The same file, untouched: a write moves its time even where its size stays.
+bool sameFile(const Files::Info& a, const Files::Info& b) {
+  return a.id == b.id && a.bytes == b.bytes && a.modified == b.modified;
 }
 
 bool sameRuns(const Script& a, const Script& b) {
@@ -198,10 +189,6 @@ bool sameRuns(const Script& a, const Script& b) {
   return true;
 }
 
-std::string failure(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
-}
-
 }  // namespace
 
 int RecordingCheck::rewriteFile(const std::string& path, const Script& script,
@@ -209,64 +196,43 @@ int RecordingCheck::rewriteFile(const std::string& path, const Script& script,
                                 const std::map<std::uint64_t, std::string>& records, bool& changed,
                                 std::string& error) {
   changed = false;
-  // A symlink's target is rewritten, and the link stays.
-  char* resolved = realpath(path.c_str(), nullptr);
-  if (!resolved) {
-    error = failure("cannot read it again");
-    return ExitStatus::kCannotRun;
-  }
-  const std::string target = resolved;
-  std::free(resolved);
-  // Not blocking: a named pipe put there since the replay would wait for a writer.
-  const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat before {};
-  if (fd == -1 || fstat(fd, &before) != 0) {
-    error = failure("cannot read it again");
-    if (fd != -1) {
-      close(fd);
-    }
-    return ExitStatus::kCannotRun;
-  }
-  const auto refuse = [&error, fd](const std::string& why) {
-    close(fd);
+  const auto refuse = [&error](const std::string& why) {
     error = "refused: " + why + "; it is left as it was";
     return ExitStatus::kBadInput;
   };
-  if (!S_ISREG(before.st_mode)) {
-    return refuse("not a regular file");
+  // A symlink's target is read, and rewritten below with the link left in place. Not
+  // blocking: a named pipe put there since the replay would wait for a writer.
+  std::string text;
+  Files::Error failure;
+  Files::Info before;
+  switch (Files::read(path, std::numeric_limits<std::uint64_t>::max(), text, failure,
+                      Files::Cap::kWhole, &before)) {
+    case Files::Read::kRead:
+      break;
+    case Files::Read::kFolder:
+    case Files::Read::kNotRegular:
+      return refuse("not a regular file");
+    case Files::Read::kChanged:
+      return refuse("it changed while it was read");
+    case Files::Read::kMissing:
+    case Files::Read::kTooLarge:
+    case Files::Read::kFailed:
+      error = "cannot read it again: " + failure.text;
+      return ExitStatus::kCannotRun;
   }
-  if (access(target.c_str(), W_OK) != 0 || (before.st_mode & 0222) == 0) {
+  if (before.readOnly) {
     return refuse("it is read-only");
   }
-  if (before.st_nlink > 1) {
-    return refuse("it has " + std::to_string(before.st_nlink) +
+  if (before.links > 1) {
+    return refuse("it has " + std::to_string(before.links) +
                   " names (hard links), which a new file would part");
   }
-  const FileId id{before.st_dev, before.st_ino};
+  const FileId id{before.id.device, before.id.index};
   const char* const written =
       "another program has it open for writing (a game still recording it?)";
   if (id.openForWriting()) {
     return refuse(written);
   }
-  std::string text;
-  char buffer[1 << 16];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      error = failure("cannot read it again");
-      close(fd);
-      return ExitStatus::kCannotRun;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  struct stat after {};
-  if (fstat(fd, &after) != 0 || !sameFile(before, after)) {
-    return refuse("it changed while it was read");
-  }
-  close(fd);
   Script reread;
   if (!reread.parse(text) || !sameRuns(reread, script)) {
     error = "refused: it changed since it was replayed; it is left as it was";
@@ -276,52 +242,24 @@ int RecordingCheck::rewriteFile(const std::string& path, const Script& script,
   if (fresh == text) {
     return ExitStatus::kOk;
   }
-
-  // A name of its own, made here: never one that was there, nor a link's target.
-  std::string next = target + ".XXXXXX";
-  const int out = mkostemp(next.data(), O_CLOEXEC);
-  if (out == -1) {
-    error = failure("cannot write it");
-    return ExitStatus::kCannotRun;
-  }
-  bool whole = fchmod(out, before.st_mode & 07777) == 0;
-  if (before.st_uid != geteuid() || before.st_gid != getegid()) {
-    // Kept where this user may (root, or a group of the user's); the mode is kept anyway.
-    whole = (fchown(out, before.st_uid, before.st_gid) == 0 || errno == EPERM) && whole;
-  }
-  for (std::size_t done = 0; whole && done < fresh.size();) {
-    const ssize_t put = ::write(out, fresh.data() + done, fresh.size() - done);
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put == 0) {
-      errno = ENOSPC;
-    }
-    whole = put > 0;
-    done += whole ? static_cast<std::size_t>(put) : 0;
-  }
-  // The new file is whole on disk before it takes the old one's name.
-  whole = whole && fsync(out) == 0;
-  whole = close(out) == 0 && whole;
-  if (!whole) {
-    error = failure("cannot write it");
-    unlink(next.c_str());
-    return ExitStatus::kCannotRun;
-  }
   // A game may have opened it since: the last look before it is replaced.
-  struct stat last {};
-  const bool still = stat(target.c_str(), &last) == 0 && sameFile(before, last);
-  if (!still || id.openForWriting()) {
-    unlink(next.c_str());
-    error = "refused: " + std::string(still ? written : "it changed while it was rewritten") +
-            "; it is left as it was";
-    return ExitStatus::kBadInput;
+  const auto lastLook = [&before, &id, written](const std::string& target) -> std::string {
+    Files::Error lost;
+    const std::optional<Files::Info> now = Files::look(target, lost);
+    if (!now || !sameFile(before, *now)) {
+      return "it changed while it was rewritten";
+    }
+    return id.openForWriting() ? written : "";
+  };
+  switch (Files::replace(path, fresh, failure, lastLook)) {
+    case Files::Replace::kDone:
+      changed = true;
+      return ExitStatus::kOk;
+    case Files::Replace::kRefused:
+      return refuse(failure.text);
+    case Files::Replace::kFailed:
+      break;
   }
-  if (std::rename(next.c_str(), target.c_str()) != 0) {
-    error = failure("cannot write it");
-    unlink(next.c_str());
-    return ExitStatus::kCannotRun;
-  }
-  changed = true;
-  return ExitStatus::kOk;
+  error = "cannot write it: " + failure.text;
+  return ExitStatus::kCannotRun;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/ErrorText.h"
+#include "base/Files.h"
 #include "base/WholeNumber.h"
 #include "session/RecordingCheck.h"
 
@@ -109,7 +110,7 @@ bool Script::load(const std::string& path) {
   // Read with stdio: a stream reading a folder throws from inside its buffer.
   const std::string source = quoted(path);
   this->file.reset();
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = Files::openStream(path, "rb");
   if (!file) {
     lines.clear();
     error = "cannot read script " + source + ": " + std::strerror(errno);

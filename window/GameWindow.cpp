@@ -188,7 +188,7 @@ void GameWindow::drawBars(sf::Vector2u size, const sf::FloatRect& picture) {
 }
 
 sf::RenderTarget& GameWindow::world() {
-  if (direct) {
+  if (drawsDirect()) {
     return window;
   }
   return worldImage;
@@ -248,7 +248,7 @@ void GameWindow::display() {
   resting = false;
   putLast = false;
   watch.read();
-  if (!watch.visible) {
+  if (!watch.visible || watch.minimised()) {
     // Nobody sees it: drawn, not shown, nor even finished (the renderer then need not
     // carry the drawing out); what keeps a frame finishes it (LiveFrame).
     pace();

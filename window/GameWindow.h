@@ -107,7 +107,9 @@ class GameWindow : public FrameTarget {
   // drawn on it in window pixels (the pause picture).
   void restoreWorldView() { setView(worldImage.getView()); }
   // Whether the world is drawn straight into the window (at 512x480).
-  bool drawsDirect() const { return direct; }
+  // Minimised on Windows, the window has no pixels: the world goes into its image, where
+  // a frame kept then (the pause's, as the focus goes) is still whole when it comes back.
+  bool drawsDirect() const { return direct && !watch.minimised(); }
   // The world as the last pass drew it, when not direct.
   const sf::Texture& worldTexture() const { return worldImage.getTexture(); }
   // Finishes the world image's drawing, which display() leaves undone for a window nobody

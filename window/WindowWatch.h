@@ -24,6 +24,9 @@ class WindowWatch {
   // context's: keys, focus, a resize, the close button) or on this one, or until
   // `timeoutMs` have passed; then reads. True when an event came (or may have).
   bool wait(int timeoutMs);
+  // Whether the window is minimised to the task bar, where Windows gives it no pixels to
+  // draw into (X keeps a minimised window's; never there).
+  bool minimised() const;
 
   bool visible = true;   // mapped and not fully covered
   bool exposed = false;  // an expose, or back in view, since the caller last cleared it

@@ -1,7 +1,6 @@
 #include "audio/SoundNoise.h"
 
-#include <cstdlib>
-
+#include "base/Files.h"
 #include "base/LibraryLines.h"
 
 // Windows has no ALSA: OpenAL Soft's lines are the only ones to hide.
@@ -10,5 +9,7 @@ void SoundNoise::quiet() {
     return;
   }
   // OpenAL Soft reads its log level when its first device is opened.
-  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  if (!Files::variable("ALSOFT_LOGLEVEL")) {
+    Files::setVariable("ALSOFT_LOGLEVEL", "0");
+  }
 }

@@ -1,41 +1,34 @@
 #include "config/PlayerFolders.h"
 
-#include <cstdlib>
+#include <shlobj.h>
+
+#include "base/win32/Wide.h"
 
 // Windows' own places for a program's files: the settings roam with the player
-// (%APPDATA%), the state is this machine's (%LOCALAPPDATA%). Folders with / between their
-// names, as the game makes them one by one.
+// (%APPDATA%), the state is this machine's (%LOCALAPPDATA%), as its known folders name
+// them, in the wide calls, so that every name a player has works.
 namespace {
 
-std::string inFolder(const char* variable, const char* file) {
-  const char* value = std::getenv(variable);
-  if (!value || !*value) {
-    return "";
-  }
-  std::string path = value;
-  for (char& c : path) {
-    c = c == '\\' ? '/' : c;
-  }
-  while (!path.empty() && path.back() == '/') {
-    path.pop_back();
-  }
-  return path + "/Ostrevanne/" + file;
+std::string inFolder(const GUID& id, const char* file) {
+  std::string why;
+  const std::string folder = Wide::knownFolder(id, why);
+  return folder.empty() ? "" : folder + "\\Ostrevanne\\" + file;
 }
 
 }  // namespace
 
 std::string PlayerFolders::settingsFile() {
-  return inFolder("APPDATA", "settings.ini");
+  return inFolder(FOLDERID_RoamingAppData, "settings.ini");
 }
 
 std::string PlayerFolders::padMappingsFile() {
-  return inFolder("APPDATA", "gamecontrollerdb.txt");
+  return inFolder(FOLDERID_RoamingAppData, "gamecontrollerdb.txt");
 }
 
 std::string PlayerFolders::stateFile() {
-  return inFolder("LOCALAPPDATA", "state.ini");
+  return inFolder(FOLDERID_LocalAppData, "state.ini");
 }
 
 std::string PlayerFolders::logFile() {
-  return inFolder("LOCALAPPDATA", "ostrevanne.log");
+  return inFolder(FOLDERID_LocalAppData, "ostrevanne.log");
 }

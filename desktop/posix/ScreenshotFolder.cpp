@@ -53,3 +53,7 @@ std::string Screenshot::folder(std::string& note) {
   }
   return pictures.empty() ? "" : pictures + "/Ostrevanne";
 }
+
+std::string Screenshot::noFolder() {
+  return "neither HOME nor XDG_PICTURES_DIR names an absolute folder";
+}

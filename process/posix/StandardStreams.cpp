@@ -32,3 +32,5 @@ StandardStreams StandardStreams::open() {
   fillIfClosed(STDERR_FILENO);
   return streams;
 }
+
+void StandardStreams::alert(const std::string&) const {}

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -35,7 +36,9 @@ StandardStreams StandardStreams::open() {
   if (streams.outputClosed) {
     std::freopen("NUL", "w", stdout);
   }
-  if (closed(stderr)) {
+  // Started from Explorer: nothing shows standard error, so a last line goes in a box.
+  streams.errorUnseen = closed(stderr);
+  if (streams.errorUnseen) {
     std::freopen("NUL", "w", stderr);
   }
   // Text mode would write every \n of a trace as \r\n, and read a recording's the same way.
@@ -43,4 +46,15 @@ StandardStreams StandardStreams::open() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   return streams;
+}
+
+void StandardStreams::alert(const std::string& line) const {
+  if (!errorUnseen || line.empty()) {
+    return;
+  }
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), text.data(), size);
+  MessageBoxW(nullptr, text.c_str(), L"Ostrevanne", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }

@@ -52,6 +52,7 @@ enum class Writing { sign, notice, prompt };
 // checking the game's own text.
 sf::Image renderText(Writing how, std::string_view line);
 sf::Image renderIcon(unsigned size);
+sf::Image renderSmallIcon();
 
 struct Picture {
   std::string path;  // relative to the project root, e.g. "img/tiles.png"

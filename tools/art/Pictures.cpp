@@ -17,7 +17,8 @@ sf::Image renderBlank() {
   return filledImage(8, 8, colour::none);
 }
 
-sf::Image renderIcon(unsigned size) {
+// The icon's own square, at 32 pixels: every larger size enlarges it evenly.
+sf::Image iconSquare() {
   const sf::Image sheet = renderHeroSheet();
   const int cellLeft = standingCell * heroCellWidth;
   int left = heroCellWidth;
@@ -46,7 +47,50 @@ sf::Image renderIcon(unsigned size) {
       }
     }
   }
-  return enlarged(square, size / iconSource);
+  return square;
+}
+
+sf::Image renderIcon(unsigned size) {
+  return enlarged(iconSquare(), size / iconSource);
+}
+
+// Windows' smallest icon, 16 pixels, drawn from the 32-pixel square two by two: each
+// block takes the colour most of its opaque pixels have (the first one met on a tie),
+// so the outline's dark pixels hold and nothing is blended into a colour of no palette.
+sf::Image renderSmallIcon() {
+  const sf::Image square = iconSquare();
+  constexpr unsigned half = iconSource / 2;
+  sf::Image small = filledImage(half, half, colour::none);
+  for (unsigned y = 0; y < half; ++y) {
+    for (unsigned x = 0; x < half; ++x) {
+      sf::Color block[4];
+      int count = 0;
+      for (unsigned dy = 0; dy < 2; ++dy) {
+        for (unsigned dx = 0; dx < 2; ++dx) {
+          if (isOpaque(square, static_cast<int>(2 * x + dx), static_cast<int>(2 * y + dy))) {
+            block[count++] = square.getPixel(2 * x + dx, 2 * y + dy);
+          }
+        }
+      }
+      int best = -1;
+      int bestVotes = 0;
+      for (int i = 0; i < count; ++i) {
+        int votes = 0;
+        for (int j = 0; j < count; ++j) {
+          votes += block[j] == block[i] ? 1 : 0;
+        }
+        if (votes > bestVotes) {
+          best = i;
+          bestVotes = votes;
+        }
+      }
+      // Half a block or more is the figure: a lone corner pixel would thicken it.
+      if (best >= 0 && count >= 2) {
+        small.setPixel(x, y, block[best]);
+      }
+    }
+  }
+  return small;
 }
 
 std::vector<Picture> renderAll() {
@@ -61,6 +105,8 @@ std::vector<Picture> renderAll() {
   pictures.push_back({"img/blank.png", renderBlank()});
   pictures.push_back({"img/paused.png", renderPaused()});
   pictures.push_back({"img/font.png", renderFontSheet()});
+  pictures.push_back({"icons/ostrevanne-16.png", renderSmallIcon()});
+  pictures.push_back({"icons/ostrevanne-32.png", renderIcon(32)});
   pictures.push_back({"icons/ostrevanne-64.png", renderIcon(64)});
   pictures.push_back({"icons/ostrevanne-256.png", renderIcon(256)});
   return pictures;

@@ -1,8 +1,5 @@
 #include "tools/replay/Replay.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
 #include <cerrno>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "base/ErrorText.h"
+#include "base/Files.h"
 #include "base/WholeNumber.h"
 #include "process/DisplayConnection.h"
 #include "process/Signals.h"
@@ -40,13 +38,13 @@ bool endsInPng(const std::string& path) {
 // A relative path is taken from the folder the tool was started in; once that folder has
 // been removed, there is none to take it from.
 bool startingFolderKnown() {
-  std::vector<char> buffer(4096);
-  return getcwd(buffer.data(), buffer.size()) != nullptr || errno == ERANGE;
+  return !Files::absolute(".").empty();
 }
 
 bool isRegularFile(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  Files::Error error;
+  const std::optional<Files::Info> info = Files::look(path, error, true);
+  return info && info->kind == Files::Kind::kRegular;
 }
 
 // Where PATH's file is, or would be made: the file itself when there is one, else its
@@ -75,8 +73,8 @@ struct Place {
 // file), so a picture counts as saved only once it reads back the same. A failed save
 // removes the file it made, and only that: never one that was there before.
 bool savePicture(const sf::Image& frame, const std::string& path) {
-  struct stat info;
-  const bool existed = lstat(path.c_str(), &info) == 0;
+  Files::Error error;
+  const bool existed = Files::look(path, error, true).has_value();
   // SFML's own complaint would be a second line beside the tool's.
   std::ostringstream quiet;
   std::streambuf* const complaints = sf::err().rdbuf(quiet.rdbuf());
@@ -87,9 +85,9 @@ bool savePicture(const sf::Image& frame, const std::string& path) {
                                 std::size_t{4} * frame.getSize().x * frame.getSize().y) == 0;
   sf::err().rdbuf(complaints);
   if (!same && !existed && isRegularFile(path)) {
-    const int error = errno;
-    unlink(path.c_str());
-    errno = error;
+    const int cause = errno;
+    Files::remove(path);
+    errno = cause;
   }
   return same;
 }
@@ -192,8 +190,8 @@ bool Replay::parseArguments(int argc, char** argv) {
 // one of them.
 bool Replay::shotsOfTheirOwn() {
   const std::optional<FileId> script =
-      !haveScript || scriptPath == "-" ? FileId::of(STDIN_FILENO) : FileId::at(scriptPath);
-  const std::optional<FileId> trace = FileId::of(STDOUT_FILENO);
+      !haveScript || scriptPath == "-" ? FileId::of(fileno(stdin)) : FileId::at(scriptPath);
+  const std::optional<FileId> trace = FileId::of(fileno(stdout));
   std::vector<std::pair<Place, std::string>> places;
   for (const auto& [tick, path] : shots) {
     const std::optional<Place> place = Place::of(path);

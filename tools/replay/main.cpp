@@ -5,6 +5,7 @@
 
 #include "base/DataFolder.h"
 #include "base/ErrorText.h"
+#include "process/CommandLine.h"
 #include "process/Signals.h"
 #include "session/DataDigest.h"
 #include "session/OutputFile.h"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   Replay replay;
   replay.streams = StandardStreams::open();
   Signals::ignoreWriteFaults();
-  if (!replay.parseArguments(argc, argv)) {
+  CommandLine arguments(argc, argv);
+  if (!replay.parseArguments(arguments.count(), arguments.values())) {
     say(replay.error);
     return ExitStatus::kBadInput;
   }

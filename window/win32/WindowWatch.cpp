@@ -2,12 +2,23 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // Windows' compositor keeps every window's picture, so what X's visibility and expose
 // events tell is not needed there: the window counts as always in view, never exposed
 // (a restored window gets its focus back, which redraws a game at rest).
 WindowWatch::~WindowWatch() = default;
 
-void WindowWatch::follow(sf::WindowHandle) {}
+// The window's handle, kept in the X window's place: a window handle's value fits 32 bits,
+// sign-extended, on 64-bit Windows.
+void WindowWatch::follow(sf::WindowHandle handle) {
+  window = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(handle));
+}
+
+bool WindowWatch::minimised() const {
+  const auto handle = reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<long>(window)));
+  return window != 0 && IsIconic(handle);
+}
 
 void WindowWatch::read() {}
 

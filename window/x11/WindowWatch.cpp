@@ -45,6 +45,10 @@ WindowWatch::~WindowWatch() {
   }
 }
 
+bool WindowWatch::minimised() const {
+  return false;
+}
+
 void WindowWatch::follow(unsigned long onto) {
   if (!connectionTried) {
     connectionTried = true;
