@@ -1,21 +1,15 @@
 #include "config/LogFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
-#include "config/PlayerFile.h"
+#include "base/Files.h"
 
 namespace {
 
 // Writes all of TEXT to FD; false when it could not.
 bool writeAll(int fd, const std::string& text) {
   for (std::size_t done = 0; done < text.size();) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    const long long put = Files::Output::write(fd, text.data() + done, text.size() - done);
     if (put < 0 && errno == EINTR) {
       continue;
     }
@@ -34,25 +28,36 @@ LogFile::~LogFile() {
     followed->rdbuf(onward);
   }
   if (fd != -1) {
-    ::close(fd);
+    Files::Output::close(fd);
   }
 }
 
 bool LogFile::open(const std::string& path, std::size_t most) {
   maxBytes = most;
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0 && !PlayerFile::makeFolders(path.substr(0, slash))) {
-    error = "cannot make " + path.substr(0, slash) + ": " + std::strerror(errno);
+  Files::Error failure;
+  const std::string folder = Files::folderOf(path);
+  // Private, as the state folder is.
+  if (!folder.empty() && !Files::makeFolders(folder, 0700, failure)) {
+    error = "cannot make " + folder + ": " + failure.text;
     return false;
   }
-  // Only a file is kept, never a folder or a link's target put in its place.
-  struct stat info {};
-  if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    std::rename(path.c_str(), previous(path).c_str());
+  // Only a file is kept, never a folder or a link's target put in its place. The last
+  // run's log is at most the cap and a line, so it is copied whole.
+  const std::optional<Files::Info> old = Files::look(path, failure, true);
+  std::string before;
+  if (old && old->kind == Files::Kind::kRegular &&
+      Files::read(path, most + (most >> 4), before, failure, Files::Cap::kStart) ==
+          Files::Read::kRead) {
+    Files::replace(previous(path), before, failure);
   }
-  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd == -1) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
+  bool created = false;
+  fd = Files::Output::open(path, created, failure);
+  if (fd == -1 || !Files::Output::resize(fd, 0)) {
+    error = "cannot write " + path + ": " + failure.text;
+    if (fd != -1) {
+      Files::Output::close(fd);
+      fd = -1;
+    }
     return false;
   }
   return true;

@@ -34,14 +34,3 @@ bool PlayerFile::read(const std::string& path, std::size_t maxBytes) {
   text.clear();
   return false;
 }
-
-bool PlayerFile::makeFolders(const std::string& folder) {
-  for (std::size_t slash = 1; slash != std::string::npos;) {
-    slash = folder.find('/', slash + 1);
-    const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      return false;
-    }
-  }
-  return true;
-}

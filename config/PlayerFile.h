@@ -17,10 +17,6 @@ struct PlayerFile {
   // cannot be used: a folder, a pipe or a device, unreadable, larger than `maxBytes`.
   bool read(const std::string& path, std::size_t maxBytes = kMaxBytes);
 
-  // Makes FOLDER and those above it that are missing, private as the XDG folders are;
-  // false, with errno, when one cannot be made.
-  static bool makeFolders(const std::string& folder);
-
   std::string text;
   bool missing = false;
   std::string error;

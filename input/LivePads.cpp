@@ -44,7 +44,7 @@ LivePads::LivePads(std::string mappingsFile) : mappings(std::move(mappingsFile))
   }
   started = true;
   // SDL's file first, as SDL would have read it, then the player's: a later line wins.
-  for (const std::string& path : {sdlsFile, mappings}) {
+  for (const std::string& path : {sdlsFile.value_or(""), mappings}) {
     if (path.empty()) {
       continue;
     }

@@ -27,8 +27,9 @@ bool OutputFile::open(const std::string& name) {
     }
     id = *file;
     regular = false;
-    struct stat info {};
-    pipe = fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+    Files::Error failure;
+    const std::optional<Files::Info> info = Files::lookAt(fd, failure);
+    pipe = info && info->kind == Files::Kind::kPipe;
     return true;
   }
   // Made here, or there already: only a file made here may be removed again.
@@ -172,7 +173,7 @@ bool OutputFile::close() {
     lostFrom = writer->passWritten() + 1;
     writer.reset();
     if (failure != 0) {
-      ::close(fd);
+      Files::Output::close(fd);
       fd = -1;
       errno = failure;
       return false;

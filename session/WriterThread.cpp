@@ -1,13 +1,12 @@
 #include "session/WriterThread.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+
+#include "base/Files.h"
 
 #ifndef PIPE_BUF
 #define PIPE_BUF 4096
@@ -22,7 +21,7 @@ struct WriterThread::State {
 
   ~State() {
     if (ownsFd) {
-      ::close(fd);
+      Files::Output::close(fd);
     }
   }
 
@@ -87,9 +86,9 @@ void serve(const std::shared_ptr<WriterThread::State>& state) {
     while (at < chunk.text.size() && s.failure == 0 && !s.ownsFd) {
       const std::size_t size = pieceAt(chunk.text, at, s.pipe);
       held.unlock();
-      ssize_t put;
+      long long put;
       do {
-        put = ::write(s.fd, chunk.text.data() + at, size);
+        put = Files::Output::write(s.fd, chunk.text.data() + at, size);
       } while (put == -1 && errno == EINTR);
       const int cause = put == 0 ? ENOSPC : errno;
       held.lock();
@@ -117,7 +116,7 @@ void serve(const std::shared_ptr<WriterThread::State>& state) {
   s.done = true;
   if (s.ownsFd) {
     // Abandoned: the reader sees the end of the file now.
-    ::close(s.fd);
+    Files::Output::close(s.fd);
     s.ownsFd = false;
   }
   s.changed.notify_all();
@@ -126,9 +125,10 @@ void serve(const std::shared_ptr<WriterThread::State>& state) {
 }  // namespace
 
 WriterThread::WriterThread(int fd, std::size_t bound) : state(std::make_shared<State>()) {
-  struct stat info {};
+  Files::Error error;
+  const std::optional<Files::Info> info = Files::lookAt(fd, error);
   state->fd = fd;
-  state->pipe = fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+  state->pipe = info && info->kind == Files::Kind::kPipe;
   state->bound = bound;
   thread = std::thread(serve, state);
 }
