@@ -1,5 +1,7 @@
 #include "base/DataFolder.h"
 
+#include <algorithm>
+
 #include "base/Files.h"
 
 // From the install layout (cmake/Install.cmake); this default is the plain
@@ -105,7 +107,12 @@ std::string file(const std::string& name) {
   if (folder.empty() || name.empty() || name[0] == '/') {
     return name;
   }
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
+  // As the system writes paths: img/logo.png is img\\logo.png on Windows.
+  std::string inFolder = name;
+  std::replace(inFolder.begin(), inFolder.end(), '/', Files::kSeparator);
+  const char last = folder.back();
+  return last == '/' || last == Files::kSeparator ? folder + inFolder
+                                                  : folder + Files::kSeparator + inFolder;
 }
 
 }  // namespace DataFolder
