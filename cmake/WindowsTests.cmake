@@ -8,13 +8,13 @@ if(NOT GTest_FOUND)
   return()
 endif()
 add_executable(ostrevanne-unit-tests
-  tests/FilesTest.cpp
-  tests/NoticesTest.cpp
-  tests/OptionsTest.cpp
-  tests/PauseStateTest.cpp
-  tests/ScriptWriteTest.cpp
-  tests/WholeNumberTest.cpp
-  tests/WindowKeysTest.cpp
+  tests/unit/FilesTest.cpp
+  tests/unit/NoticesTest.cpp
+  tests/unit/OptionsTest.cpp
+  tests/unit/PauseStateTest.cpp
+  tests/unit/ScriptWriteTest.cpp
+  tests/unit/WholeNumberTest.cpp
+  tests/unit/WindowKeysTest.cpp
 )
 target_link_libraries(ostrevanne-unit-tests PRIVATE ostrevanne_replay ostrevanne_live
   GTest::gtest_main)
