@@ -496,7 +496,13 @@ int standardOutput() {
 }
 
 long long write(int fd, const char* data, std::size_t size) {
-  return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+  const int put = _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+  // A pipe whose reader is gone: the C library calls it EINVAL, POSIX and the game's lines
+  // EPIPE.
+  if (put == -1 && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE)) {
+    errno = EPIPE;
+  }
+  return put;
 }
 
 bool writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {
