@@ -1,20 +1,23 @@
 # The unit tests that need no display and no POSIX, built for Windows beside the programs
 # (never in the zip): scripts/windows --check runs them under wine. FilesTest holds the
-# Windows side of the file layer to the same cases as Linux's. (ErrorTextTest is not among
-# them: its tmpfile() is made in the root of C:, which a profile may not write.)
+# Windows side of the file layer to the same cases as Linux's, LogFileTest and
+# WriterThreadTest the log and the writer thread on it. (ErrorTextTest is not among them:
+# its tmpfile() is made in the root of C:, which a profile may not write.)
 # Without GoogleTest among the libraries (a folder of them made by hand) there are none.
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
   return()
 endif()
 add_executable(ostrevanne-unit-tests
-  tests/FilesTest.cpp
-  tests/NoticesTest.cpp
-  tests/OptionsTest.cpp
-  tests/PauseStateTest.cpp
-  tests/ScriptWriteTest.cpp
-  tests/WholeNumberTest.cpp
-  tests/WindowKeysTest.cpp
+  tests/unit/FilesTest.cpp
+  tests/unit/LogFileTest.cpp
+  tests/unit/NoticesTest.cpp
+  tests/unit/OptionsTest.cpp
+  tests/unit/PauseStateTest.cpp
+  tests/unit/ScriptWriteTest.cpp
+  tests/unit/WholeNumberTest.cpp
+  tests/unit/WindowKeysTest.cpp
+  tests/unit/WriterThreadTest.cpp
 )
 target_link_libraries(ostrevanne-unit-tests PRIVATE ostrevanne_replay ostrevanne_live
   GTest::gtest_main)

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 #include "base/win32/Wide.h"
@@ -107,6 +108,32 @@ HANDLE openExisting(const std::string& path, DWORD access, DWORD flags) {
                      FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
 }
 
+// FILE's fields asked one by one, for a handle whose volume cannot be asked: wine's
+// standard output redirected into a file is one. The volume's serial is then the one the
+// file's id comes with (under wine 0, so such a file is not known for a path's).
+bool byParts(HANDLE handle, BY_HANDLE_FILE_INFORMATION& file) {
+  FILE_BASIC_INFO basic{};
+  FILE_STANDARD_INFO standard{};
+  FILE_ID_INFO id{};
+  if (!GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic) ||
+      !GetFileInformationByHandleEx(handle, FileStandardInfo, &standard, sizeof standard) ||
+      !GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+    return false;
+  }
+  file.dwFileAttributes = basic.FileAttributes;
+  file.ftLastWriteTime.dwLowDateTime = static_cast<DWORD>(basic.LastWriteTime.QuadPart);
+  file.ftLastWriteTime.dwHighDateTime = static_cast<DWORD>(basic.LastWriteTime.QuadPart >> 32);
+  file.nFileSizeLow = static_cast<DWORD>(standard.EndOfFile.QuadPart);
+  file.nFileSizeHigh = static_cast<DWORD>(standard.EndOfFile.QuadPart >> 32);
+  file.nNumberOfLinks = standard.NumberOfLinks;
+  file.dwVolumeSerialNumber = static_cast<DWORD>(id.VolumeSerialNumber);
+  std::uint64_t index = 0;
+  std::memcpy(&index, id.FileId.Identifier, sizeof index);
+  file.nFileIndexLow = static_cast<DWORD>(index);
+  file.nFileIndexHigh = static_cast<DWORD>(index >> 32);
+  return true;
+}
+
 std::optional<Info> infoOf(HANDLE handle, Error& error) {
   const DWORD type = GetFileType(handle);
   Info info;
@@ -119,7 +146,7 @@ std::optional<Info> infoOf(HANDLE handle, Error& error) {
     return info;
   }
   BY_HANDLE_FILE_INFORMATION file{};
-  if (!GetFileInformationByHandle(handle, &file)) {
+  if (!GetFileInformationByHandle(handle, &file) && !byParts(handle, file)) {
     error = failure(GetLastError());
     return std::nullopt;
   }
@@ -469,7 +496,13 @@ int standardOutput() {
 }
 
 long long write(int fd, const char* data, std::size_t size) {
-  return _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+  const int put = _write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+  // A pipe whose reader is gone: the C library calls it EINVAL, POSIX and the game's lines
+  // EPIPE.
+  if (put == -1 && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE)) {
+    errno = EPIPE;
+  }
+  return put;
 }
 
 bool writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {

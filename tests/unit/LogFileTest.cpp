@@ -2,9 +2,8 @@
 // beside it, bounded in size; a log that cannot be opened leaves standard error as it was.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,16 +13,18 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Paths are UTF-8, as the game's are (this file builds for Windows too).
 std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(fs::u8path(path), std::ios::binary);
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
 }
 
 bool exists(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
+  return fs::symlink_status(fs::u8path(path)).type() != fs::file_type::not_found;
 }
 
 // A line of SIZE bytes with its newline.
@@ -36,8 +37,8 @@ TEST(LogFile, KeepsThisRunAndThePreviousBoundedAndNeverStopsStandardError) {
       "ostrevanne: the log stops here, at 1 KiB; the rest went to standard error only\n";
   struct Case {
     const char* name;
-    const char* before;             // shell commands in the state folder S, before the runs
-    std::vector<std::string> runs;  // what each run says, in turn
+    void (*before)(const fs::path& state);  // what the state folder holds before the runs
+    std::vector<std::string> runs;          // what each run says, in turn
     bool opens;
     std::string log;       // what ostrevanne.log holds after the last run
     std::string previous;  // and ostrevanne.log.1 ("-": none)
@@ -45,29 +46,39 @@ TEST(LogFile, KeepsThisRunAndThePreviousBoundedAndNeverStopsStandardError) {
   const std::string big = lineOf('a', 500) + lineOf('b', 500) + lineOf('c', 500);
   const Case cases[] = {
       {"a first run makes the folder",
-       "",
+       nullptr,
        {"ostrevanne: one\nostrevanne: two\n"},
        true,
        "ostrevanne: one\nostrevanne: two\n",
        "-"},
-      {"a second run keeps the first's", "", {"first\n", "second\n"}, true, "second\n", "first\n"},
+      {"a second run keeps the first's",
+       nullptr,
+       {"first\n", "second\n"},
+       true,
+       "second\n",
+       "first\n"},
       {"a third drops the first's",
-       "",
+       nullptr,
        {"first\n", "second\n", "third\n"},
        true,
        "third\n",
        "second\n"},
-      {"a line is kept once it ends", "", {"par"}, true, "", "-"},
+      {"a line is kept once it ends", nullptr, {"par"}, true, "", "-"},
       {"the cap keeps whole lines and says so",
-       "",
+       nullptr,
        {big},
        true,
        lineOf('a', 500) + lineOf('b', 500) + cut,
        "-"},
-      {"a line longer than the cap", "", {lineOf('x', 3000) + "after\n"}, true, cut, "-"},
-      {"an unwritable state folder", "touch S/file", {"said\n"}, false, "", "-"},
+      {"a line longer than the cap", nullptr, {lineOf('x', 3000) + "after\n"}, true, cut, "-"},
+      {"an unwritable state folder",
+       [](const fs::path& state) { std::ofstream(state / "file").put('x'); },
+       {"said\n"},
+       false,
+       "",
+       "-"},
       {"a folder in the log's place is left",
-       "mkdir -p S/ostrevanne/ostrevanne.log",
+       [](const fs::path& state) { fs::create_directories(state / "ostrevanne/ostrevanne.log"); },
        {"said\n"},
        false,
        "",
@@ -75,14 +86,15 @@ TEST(LogFile, KeepsThisRunAndThePreviousBoundedAndNeverStopsStandardError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string folder = ::testing::TempDir() + "ostrevanne-log";
-    std::system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
-    std::string before = c.before;
-    for (std::size_t at; (at = before.find("S/")) != std::string::npos;) {
-      before.replace(at, 2, "'" + folder + "'/");
+    // A name beyond ASCII, as a player's may be.
+    const fs::path state = fs::temp_directory_path() / fs::u8path("ostrevanne-log-\xc5\x81ukasz");
+    fs::remove_all(state);
+    fs::create_directories(state);
+    if (c.before) {
+      c.before(state);
     }
-    ASSERT_EQ(std::system(("true " + std::string(*c.before ? "&& " : "") + before).c_str()), 0);
-    const bool unwritable = std::string(c.before).find("touch") != std::string::npos;
+    const std::string folder = state.u8string();
+    const bool unwritable = fs::exists(state / "file");
     const std::string path =
         folder + (unwritable ? "/file/ostrevanne/ostrevanne.log" : "/ostrevanne/ostrevanne.log");
     for (const std::string& said : c.runs) {

@@ -4,7 +4,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +23,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// This file builds for Windows too, whose C library spells a pipe's calls with a _.
+#ifdef _WIN32
+int pipe(int ends[2]) {
+  return _pipe(ends, 65536, _O_BINARY);
+}
+#endif
+
 // A pipe, both ends closed with the test unless handed on.
 struct Pipe {
   Pipe() {
@@ -26,7 +37,9 @@ struct Pipe {
     EXPECT_EQ(pipe(ends), 0);
     read = ends[0];
     write = ends[1];
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
   }
   ~Pipe() {
     closeRead();
@@ -153,6 +166,7 @@ TEST(WriterThread, AReaderGoneFailsTheWritesAfter) {
   EXPECT_EQ(writer.passWritten(), 0u);
 }
 
+#ifndef _WIN32
 // The two ways of meeting a reader that takes nothing, through the file the programs write.
 TEST(OutputFileOnAPipe, TheGameCutsAndTheToolWaitsForTheStop) {
   for (const bool tool : {false, true}) {
@@ -189,5 +203,7 @@ TEST(OutputFileOnAPipe, TheGameCutsAndTheToolWaitsForTheStop) {
     }
   }
 }
+
+#endif
 
 }  // namespace

@@ -5,8 +5,9 @@
 # and given back, Alt+Enter there and back, Escape. Its recording must verify with the Linux replay tool, and its live trace
 # must be the Linux replay's trace of that recording, byte for byte. The player's own
 # folders are the profile's, whatever its name (USER, as wine names the profile): the game
-# reads its settings.ini (a bad line in it is said), writes its state.ini and saves F12 in
-# its Pictures, and makes no other profile.
+# reads its settings.ini (a bad line in it is said), writes its state.ini and its log (the
+# run before's kept as ostrevanne.log.1), saves F12 in its Pictures, and makes no other
+# profile.
 # Minimised and restored (by MINIMISE, ostrevanne-minimise.exe: wine without a window
 # manager has no other way), the room is still there: F12 then saves the frame of the pass
 # the pause began on, as the Linux replay tool draws it.
@@ -69,6 +70,9 @@ profile="$WINEPREFIX/drive_c/users/$USER"
 [ -d "$profile" ] || fail "wine made no profile $profile"
 mkdir -p "$profile/AppData/Roaming/Ostrevanne"
 printf '[general]\nno_such_switch = true\n' >"$profile/AppData/Roaming/Ostrevanne/settings.ini"
+# The run before's log, which this run keeps beside its own.
+mkdir -p "$profile/AppData/Local/Ostrevanne"
+printf 'ostrevanne: the run before\n' >"$profile/AppData/Local/Ostrevanne/ostrevanne.log"
 # No Pictures folder: the game makes it, as Linux makes ~/Pictures.
 rm -rf "$profile/Pictures"
 
@@ -156,6 +160,11 @@ grep -qF 'AppData\Roaming\Ostrevanne\settings.ini:2: unknown setting no_such_swi
 grep -q 'Pictures\\Ostrevanne\\ostrevanne-[-0-9]*\.png' "$work/game.err" ||
   fail "the screenshot's path is not said with Windows' separators"
 [ -f "$profile/AppData/Local/Ostrevanne/state.ini" ] || fail "no state.ini in $USER's profile"
+log="$profile/AppData/Local/Ostrevanne/ostrevanne.log"
+grep -qF 'settings.ini:2: unknown setting no_such_switch' "$log" ||
+  fail "what the game said is not in $USER's ostrevanne.log"
+[ "$(cat "$log.1" 2>/dev/null)" = "ostrevanne: the run before" ] ||
+  fail "the run before's log is not kept as ostrevanne.log.1"
 others="$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 ! -name Public ! -name "$USER" |
   wc -l)"
 [ "$others" = 0 ] || fail "a profile other than $USER's: $(ls "$WINEPREFIX/drive_c/users")"
