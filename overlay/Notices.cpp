@@ -15,7 +15,15 @@ void Notices::show(const std::string& saying) {
   }
   const std::vector<std::string> lines =
       text.wrapped(saying, World::kWidth - 2 * kInset, kMostLines);
-  shown.push_back({text.picture(lines, PixelText::kNotice), {}, {}, false});
+  shown.push_back({text.picture(lines, PixelText::kNotice), lines.size(), {}, {}, false});
+  std::size_t inAll = 0;
+  for (const Notice& notice : shown) {
+    inAll += notice.lines;
+  }
+  while (inAll > kMostLinesInAll) {
+    inAll -= shown.front().lines;
+    shown.pop_front();
+  }
   undrawn = true;
   ++changes;
 }

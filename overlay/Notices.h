@@ -13,9 +13,9 @@ class PixelText;
 
 // Short notices in the live window's top-left corner (the volume, a screenshot saved, a
 // pad come or gone, settings not used), each for about two seconds, in the game's pixel
-// font; at most three at once, the newest at the foot. They are drawn over the presented
-// frame only (LiveFrame's overlay): never in a trace, a --shot frame or a screenshot.
-// [general] notices = false in settings.ini turns them off.
+// font; at most three at once (and kMostLinesInAll lines), the newest at the foot. They
+// are drawn over the presented frame only (LiveFrame's overlay): never in a trace, a
+// --shot frame or a screenshot. [general] notices = false in settings.ini turns them off.
 class Notices {
  public:
   using Clock = std::chrono::steady_clock;
@@ -25,6 +25,9 @@ class Notices {
   // A notice's lines, each within the world's width: a longer text is wrapped, and cut
   // short past these.
   static constexpr std::size_t kMostLines = 4;
+  // Lines of every notice shown at once: the oldest go first past these, so that the stack
+  // stays above the pause sign, centred in the world.
+  static constexpr std::size_t kMostLinesInAll = 2 * kMostLines;
 
   explicit Notices(const PixelText& text) : text(text) {}
 
@@ -48,6 +51,7 @@ class Notices {
  private:
   struct Notice {
     sf::Image picture;
+    std::size_t lines;
     sf::Texture texture;      // made when first drawn
     Clock::time_point until;  // the epoch until first drawn
     bool made = false;        // tried once, whether or not the texture took it

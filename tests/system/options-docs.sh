@@ -35,5 +35,11 @@ same "the game's --help (<) and its manual page (>)" "$game_help" "$(man_options
 same "the game's --help (<) and the README (>)" "$game_help" "$(readme_options)"
 same "the replay tool's --help (<) and its manual page (>)" "$replay_help" \
   "$(man_options "$man/ostrevanne-replay.6.in")"
+# Each --help reads whole in an 80-column terminal; the lines naming this run's files hold
+# the test's own long paths, so they are left out.
+for program in "$GAME" "$REPLAY"; do
+  wide="$(run_game "$program" --help | grep -vF "$work" | awk 'length > 80' || true)"
+  [ -z "$wide" ] || fail "$(basename "$program") --help has lines over 80 columns: $wide"
+done
 note "the game's options: $(tr '\n' ' ' <<<"$game_help")"
 note "the replay tool's options: $(tr '\n' ' ' <<<"$replay_help")"

@@ -113,9 +113,33 @@ poll_scaled() {
   done
 }
 
+# placed: waits for a window the game has just made to be where the game puts it, centred
+# on the screen. The game moves it there once it exists, so a move of the test's that came
+# first would be undone (under load, a resized window then hung past the screen's edge).
+# Once a window: one the test has moved since is left where it is.
+placed_win=""
+placed() {
+  [ "$win" != "$placed_win" ] || return 0
+  local deadline=$((SECONDS + 10)) screen_w screen_h geometry
+  read -r screen_w screen_h < <(xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')
+  while :; do
+    geometry="$(xdotool getwindowgeometry --shell "$win")" || fail "the window is gone"
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$' <<<"$geometry")"
+    if [ "$X" = "$(middle "$screen_w" "$WIDTH")" ] && [ "$Y" = "$(middle "$screen_h" "$HEIGHT")" ]; then
+      placed_win="$win"
+      return 0
+    fi
+    [ "$SECONDS" -lt "$deadline" ] || fail "the ${WIDTH}x$HEIGHT window stays at $X,$Y, not centred"
+    sleep 0.05
+  done
+}
+# middle WHOLE PART: where PART starts, centred in WHOLE (0 when it does not fit).
+middle() { echo $(($1 > $2 ? ($1 - $2) / 2 : 0)); }
+
 # resize W H: gives the window a new size, as a window manager would, from the screen's
 # corner (so that all of it stays on the screen).
 resize() {
+  placed
   xdotool windowmove "$win" 0 0
   xdotool windowsize "$win" "$1" "$2"
   wait_geometry 5 "$1" "$2"
@@ -331,9 +355,9 @@ fullscreen() {
   press F11
   wait_geometry 10 "${back[0]}" "${back[1]}"
   window_class
-  # The new window is centred on the screen; from the corner, the whole of it is in the
-  # screenshot whatever the screen.
-  to_corner
+  # The new window, once the game has centred it, moved to the corner as resize leaves one.
+  placed
+  xdotool windowmove "$win" 0 0
   poll_scaled 20 "${back[2]}" 0 0 title
   note "resized to 900x480, F11 to full screen and back: 900x480 again"
   resize 900 480

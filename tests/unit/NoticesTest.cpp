@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
+#include <string>
+#include <vector>
 
 #include "GlyphSheets.h"
 #include "overlay/Notices.h"
@@ -27,6 +29,28 @@ TEST(Notices, EachShowsTwoSecondsFromItsFirstDrawingAndThreeAtMost) {
   EXPECT_EQ(notices.count(start + 2s), 1u);
   EXPECT_EQ(notices.count(start + 3949ms), 1u);
   EXPECT_EQ(notices.count(start + 3950ms), 0u);
+}
+
+TEST(Notices, LongOnesMakeRoomSoThatTheStackKeepsAboveThePauseSign) {
+  // Lines of five-wide letters in the world's width less the insets (248): 41 letters.
+  const std::string line(41, 'E');
+  const std::string four = line + line + line + line;
+  struct Case {
+    std::vector<std::string> shown;
+    std::size_t left;
+  };
+  const Case cases[] = {
+      {{"A", "B", "C"}, 3},   {{four, line + line, line + line}, 3},  // 8 lines in all
+      {{four, four}, 2},      {{four, four, "A"}, 2},                 // the first goes
+      {{"A", four, four}, 2}, {{four + four, "A"}, 2},  // cut at 4 lines, so it counts 4
+  };
+  for (const Case& c : cases) {
+    Notices notices(fiveWideText());
+    for (const std::string& text : c.shown) {
+      notices.show(text);
+    }
+    EXPECT_EQ(notices.count(Clock::now()), c.left) << c.shown.size() << " shown";
+  }
 }
 
 TEST(Notices, TurnedOffShowNone) {
