@@ -139,6 +139,16 @@ TEST(Files, ANamedPipeIsNoRegularFileAndNeverWaitedOn) {
   ASSERT_TRUE(info);
   EXPECT_EQ(info->kind, Files::Kind::kPipe);
 }
+
+// A regular file that says it is empty yet holds more (as /proc's do) passes the look at
+// its size, and its unchanged look after: only the count of what was read meets the cap.
+TEST(Files, AFileGrownPastTheCapAsItIsReadIsTooLarge) {
+  std::string text;
+  Files::Error error;
+  EXPECT_EQ(Files::read("/proc/self/maps", 16, text, error, Files::Cap::kWhole),
+            Files::Read::kTooLarge);
+  EXPECT_EQ(text, "");
+}
 #endif
 
 TEST(Files, MakeFoldersMakesEachMissingOneAndRefusesAFileInTheWay) {
